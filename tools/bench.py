@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Whole-program figures for linefit, each measured side by side with its yardstick in one run.
+
+  (a) a complete file run of 1000 points against the process floor (/bin/true with the same
+      redirections), as a ratio of mean wall times;
+  (b) a 50 MB data file of nothing but bad tokens (every read fails and is retried), in MB/s,
+      against `wc -w` on the same file;
+  (c) the peak memory (maximum resident set) of (a) and (b).
+
+Usage: tools/bench.py [path/to/linefit] [--runs N] [--megabytes M]
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run_once(argv, stdin_path, cwd):
+    """Runs argv with stdin from a file and stdout/stderr to /dev/null; returns (seconds, maxrss KiB)."""
+    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as null:
+        start = time.perf_counter()
+        proc = subprocess.Popen(argv, stdin=stdin, stdout=null, stderr=null, cwd=cwd)
+        _, status, usage = os.wait4(proc.pid, 0)
+        elapsed = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return elapsed, usage.ru_maxrss, proc.returncode
+
+
+def peak_memory(argv, stdin_path, cwd):
+    """Maximum resident set of one run, in KiB, taken by /usr/bin/time (a small parent process,
+    so the figure is the program's own and not that of the process that started it)."""
+    with open(stdin_path, "rb") as stdin, tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + argv, stdin=stdin,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=cwd)
+        return int(report.read().strip().splitlines()[-1])
+
+
+def measure(argv, stdin_path, cwd, runs):
+    times, peak, codes = [], 0, set()
+    for _ in range(runs):
+        elapsed, rss, code = run_once(argv, stdin_path, cwd)
+        times.append(elapsed)
+        peak = max(peak, rss)
+        codes.add(code)
+    times.sort()
+    # The lower half of the sorted times: what the run costs when the machine does not interfere.
+    kept = times[: max(1, len(times) // 2)]
+    return sum(kept) / len(kept), peak, codes
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary", nargs="?", default="build/linefit")
+    parser.add_argument("--runs", type=int, default=400)
+    parser.add_argument("--megabytes", type=int, default=50)
+    args = parser.parse_args()
+    binary = os.path.abspath(args.binary)
+
+    with tempfile.TemporaryDirectory() as work:
+        points = os.path.join(work, "points.dat")
+        with open(points, "w") as f:
+            for i in range(1, 1001):
+                f.write(f"{i} {2.5 * i + 0.125:.6f}\r\n")
+        answers = os.path.join(work, "answers.txt")
+        with open(answers, "w") as f:
+            f.write("y\npoints.dat\n")
+
+        bad = os.path.join(work, "bad.dat")
+        token_line = b"abc xyz 1.5.5 -e7 qq 12x (1) 'a' 0*3 \r\n" * 1000
+        with open(bad, "wb") as f:
+            target = args.megabytes * 1000 * 1000
+            written = 0
+            while written < target:
+                f.write(token_line)
+                written += len(token_line)
+        bad_answers = os.path.join(work, "bad-answers.txt")
+        with open(bad_answers, "w") as f:
+            f.write("y\nbad.dat\n")
+        size_mb = os.path.getsize(bad) / 1e6
+
+        # Warm the page cache and the binaries.
+        for argv, stdin in ((["/bin/true"], answers), ([binary], answers), ([binary], bad_answers)):
+            run_once(argv, stdin, work)
+
+        floor, floor_rss, _ = measure(["/bin/true"], answers, work, args.runs)
+        fit, fit_rss, fit_codes = measure([binary], answers, work, args.runs)
+        bad_time, bad_rss, bad_codes = measure([binary], bad_answers, work, 3)
+        wc_time, _, _ = measure(["wc", "-w", bad], answers, work, 3)
+        floor_rss = peak_memory(["/bin/true"], answers, work)
+        fit_rss = peak_memory([binary], answers, work)
+        bad_rss = peak_memory([binary], bad_answers, work)
+
+    print(f"(a) 1000-point file run: {fit * 1e3:.3f} ms, floor /bin/true {floor * 1e3:.3f} ms, "
+          f"ratio {fit / floor:.2f}x (goal <= 1.5x); exit {sorted(fit_codes)}")
+    print(f"(b) {size_mb:.0f} MB of bad tokens: {size_mb / bad_time:.1f} MB/s "
+          f"({bad_time:.2f} s), wc -w {size_mb / wc_time:.1f} MB/s ({wc_time:.2f} s), "
+          f"ratio {wc_time / bad_time:.2f} of wc -w (goal >= 0.33); exit {sorted(bad_codes)}")
+    print(f"(c) peak memory: (a) {fit_rss} KiB, (b) {bad_rss} KiB, floor {floor_rss} KiB")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
