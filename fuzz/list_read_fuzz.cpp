@@ -1,0 +1,45 @@
+// Fuzz target: a data file of any bytes, read two values at a time as the dialogue reads it,
+// until end of file. Every read must return, and the loop must end.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fit/statement.h"
+#include "fuzz_support.h"
+#include "platform/system.h"
+#include "runtime/runtime.h"
+#include "runtime/units.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace linefit;
+    static Runtime rt;
+    const std::string path = fuzz::write_scratch("data.dat", data, size);
+    rt = Runtime{};
+    rt.streams.input = fuzz::open_or_abort("/dev/null", O_RDONLY);
+    rt.streams.output = fuzz::open_or_abort("/dev/null", O_WRONLY);
+    rt.streams.error = rt.streams.output;
+    try {
+        connect_console(rt);
+        open_unit(rt, 1, path, "OLD");
+        Real x = 0.0f;
+        Real y = 0.0f;
+        const std::array<Real*, 2> items{&x, &y};
+        // Each read that does not reach the end takes at least one character, so a file of
+        // n bytes can take no more than n + 1 reads.
+        for (std::size_t reads = 0;; ++reads) {
+            if (reads > size + 1) std::abort();
+            const ReadStatus status = read_list(rt, unit_number(1), items, ReadFlags{true, true});
+            if (status == ReadStatus::end_of_file) break;
+            if (status == ReadStatus::ok && (real_bits(x) & 0x7F800000u) == 0x7F800000u) {
+                std::abort();
+            }
+        }
+        close_unit(rt, 1);
+    } catch (const platform::ProcessExit&) {
+        std::abort();  // no read of a readable file may end the run
+    }
+    ::close(rt.streams.input);
+    ::close(rt.streams.output);
+    return 0;
+}
