@@ -21,17 +21,19 @@ constexpr std::uint64_t QUIET_BIT = std::uint64_t{1} << 62;
 constexpr Extended DEFAULT_NAN{true, Extended::EXPONENT_MAX, LEADING_BIT | QUIET_BIT};
 
 // A binary floating-point format as far as rounding sees it: significand bits (the leading
-// bit included) and the exponents of its smallest and largest normal binades.
+// bit included), the exponents of its smallest and largest normal binades, and the width of
+// its exponent field when stored.
 struct BinaryFormat {
     int precision;
     int min_exponent;
     int max_exponent;
+    int exponent_bits;
 };
 
 constexpr BinaryFormat EXTENDED_FORMAT{64, 1 - Extended::EXPONENT_BIAS,
-                                       Extended::EXPONENT_MAX - 1 - Extended::EXPONENT_BIAS};
-constexpr BinaryFormat DOUBLE_FORMAT{53, -1022, 1023};
-constexpr BinaryFormat REAL_FORMAT{24, -126, 127};
+                                       Extended::EXPONENT_MAX - 1 - Extended::EXPONENT_BIAS, 15};
+constexpr BinaryFormat DOUBLE_FORMAT{53, -1022, 1023, 11};
+constexpr BinaryFormat REAL_FORMAT{24, -126, 127, 8};
 
 // What rounding delivers: a zero, an infinity, or a significand of at most `precision` bits
 // whose leading bit stands at precision - 1 when the value is normal. A subnormal value has
@@ -138,9 +140,8 @@ Extended pack_extended(const Rounded& r) {
 std::uint64_t pack_interchange(const Rounded& r, BinaryFormat format) {
     const int fraction_bits = format.precision - 1;
     const int bias = format.max_exponent;
-    const std::uint64_t sign = std::uint64_t{r.negative}
-                               << (fraction_bits + (bias == 127 ? 8 : 11));
-    const std::uint64_t infinity_field = bias == 127 ? 0xFF : 0x7FF;
+    const std::uint64_t sign = std::uint64_t{r.negative} << (fraction_bits + format.exponent_bits);
+    const std::uint64_t infinity_field = (std::uint64_t{1} << format.exponent_bits) - 1;
     switch (r.kind) {
         case Rounded::Kind::zero:
             return sign;
@@ -341,7 +342,7 @@ Extended widen(bool negative, int field, std::uint64_t fraction, BinaryFormat fo
 std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
     const Unpacked u = unpack(x);
     const int fraction_bits = format.precision - 1;
-    const int exponent_bits = format.max_exponent == 127 ? 8 : 11;
+    const int exponent_bits = format.exponent_bits;
     const std::uint64_t sign = std::uint64_t{x.negative} << (fraction_bits + exponent_bits);
     const std::uint64_t max_field = (std::uint64_t{1} << exponent_bits) - 1;
     const std::uint64_t quiet = std::uint64_t{1} << (fraction_bits - 1);
