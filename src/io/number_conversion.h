@@ -36,9 +36,10 @@ struct DecimalNumber {
 // over after the longest beginning that has this form, or a text over MAX_NUMBER_TEXT.
 IoFailure read_decimal_number(std::string_view text, DecimalNumber& number);
 
-// The Real nearest to the number, formed as the program has always formed it: M times the
-// stored powers of ten in Extended, rounded to a double, range-checked against B, then
-// rounded to a Real with gradual underflow. Fails with real_overflow beyond B.
+// The Real the number stands for, formed by fixed steps so that every machine gives the same
+// bits: M times the stored powers of ten in Extended, rounded to a double, checked against
+// the range bound B, then rounded to a Real with gradual underflow. Fails with real_overflow
+// beyond B, where B is the largest Real plus one unit in the last place of a double.
 IoFailure decimal_to_real(const DecimalNumber& number, Real& result);
 
 // Both steps: the Real a number text stands for. On failure `result` is left unchanged and
