@@ -205,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"7.00649232162408535e-46", OK, 0},
                       ValueCase{"7.00649232162408536e-46", OK, 0},  // over half, via double
                       ValueCase{"1e-50", OK, 0}, ValueCase{"-1e-50", OK, 0x80000000},
+                      // Deliberate: already zero as a double, it keeps its sign all the same.
                       ValueCase{"-1e-400", OK, 0x80000000}));
 
 // Only the first 18 significant digits count; the rest stand for zeros.
