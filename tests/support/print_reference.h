@@ -56,16 +56,15 @@ inline int exact_digits(std::uint32_t m, int e, std::array<char, MAX_DIGITS>& ou
         k -= step;
     }
 
-    // Peel off chunks of nine digits, least significant first.
+    // Peel off chunks of nine digits, least significant first, over the limbs in use.
+    int used = LIMBS;
     std::array<std::uint32_t, 14> chunks{};
     int chunk_count = 0;
     for (;;) {
-        bool zero = true;
-        for (auto limb : n)
-            zero = zero && limb == 0;
-        if (zero) break;
+        while (used > 0 && n[used - 1] == 0) --used;
+        if (used == 0) break;
         std::uint64_t rest = 0;
-        for (int i = LIMBS - 1; i >= 0; --i) {
+        for (int i = used - 1; i >= 0; --i) {
             const std::uint64_t part = (rest << 32) | n[i];
             n[i] = static_cast<std::uint32_t>(part / 1'000'000'000u);
             rest = part % 1'000'000'000u;
