@@ -61,7 +61,8 @@ inline int exact_digits(std::uint32_t m, int e, std::array<char, MAX_DIGITS>& ou
     std::array<std::uint32_t, 14> chunks{};
     int chunk_count = 0;
     for (;;) {
-        while (used > 0 && n[used - 1] == 0) --used;
+        while (used > 0 && n[used - 1] == 0)
+            --used;
         if (used == 0) break;
         std::uint64_t rest = 0;
         for (int i = used - 1; i >= 0; --i) {
