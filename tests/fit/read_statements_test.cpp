@@ -1,7 +1,7 @@
 // The READ statements as the program issues them: outcomes by flags, keyboard reads on a
 // terminal, replies and file names.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <bit>
