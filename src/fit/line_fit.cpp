@@ -1,0 +1,95 @@
+// The line fit: running sums, means, then slope and intercept, each operation checked for a
+// fault as soon as it is done, as a trapping floating-point unit would.
+#include "fit/line_fit.h"
+
+#include <cstddef>
+#include <stdexcept>
+
+#include "fit/math_fault.h"
+#include "numeric/extended.h"
+
+namespace linefit {
+namespace {
+
+// One checked step each: the operation, then the fault check of its flags.
+Extended widen(Real x) {
+    FpFlags flags = 0;
+    const Extended result = extended_from_real(x, flags);
+    check_math_fault(flags);
+    return result;
+}
+
+Extended add(Extended a, Extended b) {
+    FpFlags flags = 0;
+    const Extended result = extended_add(a, b, flags);
+    check_math_fault(flags);
+    return result;
+}
+
+Extended subtract(Extended a, Extended b) {
+    FpFlags flags = 0;
+    const Extended result = extended_subtract(a, b, flags);
+    check_math_fault(flags);
+    return result;
+}
+
+Extended multiply(Extended a, Extended b) {
+    FpFlags flags = 0;
+    const Extended result = extended_multiply(a, b, flags);
+    check_math_fault(flags);
+    return result;
+}
+
+Extended divide(Extended a, Extended b) {
+    FpFlags flags = 0;
+    const Extended result = extended_divide(a, b, flags);
+    check_math_fault(flags);
+    return result;
+}
+
+// A store into a Real: the second rounding, where an overflow shows.
+Real store(Extended x) {
+    FpFlags flags = 0;
+    const Real result = extended_to_real(x, flags);
+    check_math_fault(flags);
+    return result;
+}
+
+}  // namespace
+
+void fit_line(std::span<const Real> point_x, std::span<const Real> point_y, Integer point_count,
+              Real& intercept, Real& slope) {
+    const std::size_t count = point_count > 0 ? static_cast<std::size_t>(point_count) : 0;
+    if (count > point_x.size() || count > point_y.size()) {
+        throw std::out_of_range("fit_line: more points than the arrays hold");
+    }
+
+    // 1-2. The running sums, each term added in Extended and stored at once.
+    Real sum_x = 0;
+    Real sum_y = 0;
+    Real sum_xx = 0;
+    Real sum_xy = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Extended x = widen(point_x[i]);
+        const Extended y = widen(point_y[i]);
+        sum_x = store(add(x, widen(sum_x)));
+        sum_y = store(add(y, widen(sum_y)));
+        sum_xx = store(add(multiply(x, x), widen(sum_xx)));
+        sum_xy = store(add(multiply(x, y), widen(sum_xy)));
+    }
+
+    // 3-5. The means; a count of zero makes 0/0 here.
+    const Extended n = extended_from_integer(point_count);
+    const Real mean_x = store(divide(widen(sum_x), n));
+    const Real mean_y = store(divide(widen(sum_y), n));
+
+    // 6-7. Numerator and denominator stay in Extended; the products use the stored means.
+    const Extended numerator = subtract(widen(sum_xy), multiply(widen(sum_x), widen(mean_y)));
+    const Extended denominator = subtract(widen(sum_xx), multiply(widen(sum_x), widen(mean_x)));
+    slope = store(divide(numerator, denominator));
+
+    // 8. The intercept from the stored slope, not the Extended quotient.
+    intercept = store(subtract(widen(mean_y), multiply(widen(slope), widen(mean_x))));
+}
+
+}  // namespace linefit
