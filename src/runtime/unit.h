@@ -19,6 +19,18 @@ enum class UnitKind : std::uint8_t { device, sequential_file };
 enum class AccessMode : std::uint8_t { read, write, read_write };
 enum class LineState : std::uint8_t { at_line_start, line_open, line_continued };
 
+// Ctrl+Z and NUL bytes met at the end of an input block, held back until it is known whether
+// more input follows them (then they are handed out as ordinary characters) or not (then they
+// are never seen). Kept as runs of equal bytes, so a run of any length costs no memory.
+struct HeldFiller {
+    static constexpr int RUNS = 32;
+    std::array<unsigned char, RUNS> byte{};
+    std::array<std::uint64_t, RUNS> count{};
+    int runs = 0;
+    int next_run = 0;       // the run handed out next, once released
+    bool released = false;  // more input followed: the held bytes are ordinary characters
+};
+
 struct Unit {
     // Connection.
     std::array<char, UNIT_NAME_CAPACITY> name{};
@@ -36,6 +48,10 @@ struct Unit {
     int filled_length = 0;
     int read_position = 0;
     bool at_end_of_file = false;
+    bool input_ends_line = true;  // the last byte handed out by a refill was LF (or none yet)
+    HeldFiller held_filler;
+    std::array<unsigned char, FILE_BUFFER_SIZE> later_block{};  // read past held filler
+    int later_length = 0;
 
     // Output records: the record being built and what the screen line owes.
     std::array<char, CONSOLE_BUFFER_SIZE> record{};
@@ -43,7 +59,9 @@ struct Unit {
     LineState line_state = LineState::at_line_start;
     bool line_control_applied = false;
 
-    std::string_view unit_name() const { return {name.data(), static_cast<std::size_t>(name_length)}; }
+    std::string_view unit_name() const {
+        return {name.data(), static_cast<std::size_t>(name_length)};
+    }
     bool output_pending() const { return line_state != LineState::at_line_start; }
 };
 
