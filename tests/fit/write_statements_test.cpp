@@ -5,7 +5,11 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "fit/math_fault.h"
 #include "fit/statement.h"
 #include "fit/statement_frame.h"
 #include "io/output_records.h"
@@ -13,6 +17,7 @@
 #include "runtime/failures.h"
 #include "runtime/units.h"
 #include "support/child_run.h"
+#include "support/console_capture.h"
 
 namespace linefit {
 namespace {
@@ -80,6 +85,88 @@ TEST(WriteFailure, AUnitNoOpenConnectedIsReported) {
     });
     EXPECT_EQ(run.exit_status, EXIT_IO_FAILURE);
     EXPECT_EQ(run.error.rfind("\r\nrun-time error F6412: WRITE(CON)", 0), 0u);
+}
+
+struct ListCase {
+    const char* label;
+    std::vector<IoItem> items;
+    std::string bytes;
+};
+
+class ListDirectedFields : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(ListDirectedFields, EndAtTheRightEdgeOfTheirFields) {
+    const ListCase& k = GetParam();
+    test::ConsoleCapture c;
+    write_list(c.rt, CONSOLE_UNIT, k.items);
+    EXPECT_EQ(c.bytes(), k.bytes);
+}
+
+const std::string TEXT_70(70, 't');
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ListDirectedFields,
+    ::testing::Values(
+        ListCase{"CountLine",
+                 {IoItem::of_text(" Number of points read = "), IoItem::of_integer(7)},
+                 " Number of points read =           7"},
+        ListCase{"ThousandPoints",
+                 {IoItem::of_text(" Number of points read = "), IoItem::of_integer(1000)},
+                 " Number of points read =        1000"},
+        ListCase{"ResultLine",
+                 {IoItem::of_text(" slope =     "), IoItem::of_real(-1.25f)},
+                 " slope =           -1.250000"},
+        // A second value gets one separating blank more; a text after a value gets none.
+        ListCase{"ValueAfterValue",
+                 {IoItem::of_real(2.5f), IoItem::of_real(-1.25f), IoItem::of_text("|")},
+                 "       2.500000       -1.250000|"},
+        ListCase{
+            "IntegerAfterText", {IoItem::of_text("n="), IoItem::of_integer(-5)}, "n=         -5"},
+        // Four fields take 63 of the 79 columns; the fifth (16 wide) would reach column 79,
+        // so it starts the next record, its first blank serving as line control.
+        ListCase{"FieldThatWouldReachColumn79",
+                 {IoItem::of_real(2.5f), IoItem::of_real(2.5f), IoItem::of_real(2.5f),
+                  IoItem::of_real(2.5f), IoItem::of_real(2.5f)},
+                 "       2.500000        2.500000        2.500000        2.500000\r\n"
+                 "       2.500000"},
+        ListCase{"FieldAfterALongText",
+                 {IoItem::of_text(TEXT_70), IoItem::of_real(2.5f)},
+                 TEXT_70 + "\r\n      2.500000"}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST(IndexedPrompt, ShowsTheIndexInTwoColumnsOrAsterisks) {
+    constexpr std::array<EditDescriptor, 4> INDEXED{{{EditDescriptor::Kind::text_field},
+                                                     {EditDescriptor::Kind::integer_field, 2},
+                                                     {EditDescriptor::Kind::text_field},
+                                                     {EditDescriptor::Kind::no_end_of_record}}};
+    for (const auto& [index, shown] : {std::pair{5, "x( 5)= "}, std::pair{42, "x(42)= "},
+                                       std::pair{100, "x(**)= "}, std::pair{1000, "x(**)= "}}) {
+        test::ConsoleCapture c;
+        const std::array<IoItem, 3> items{IoItem::of_text(" x("), IoItem::of_integer(index),
+                                          IoItem::of_text(")= ")};
+        write_formatted(c.rt, CONSOLE_UNIT, INDEXED, items);
+        EXPECT_EQ(c.bytes(), shown);
+        EXPECT_EQ(c.console().line_state, LineState::line_continued);
+    }
+}
+
+TEST(MathFaultWhileWriting, LeavesThePlacedCharactersForTheEndOfTheRun) {
+    const test::RunResult run = test::run_in_child({}, [] {
+        Runtime rt;
+        connect_console(rt);
+        const IoItem first = IoItem::of_text("first");
+        write_list(rt, CONSOLE_UNIT, {&first, 1});
+        const std::array<IoItem, 2> items{IoItem::of_text(" intercept = "),
+                                          IoItem::of_real(real_from_bits(0x7F800001u))};
+        try {
+            write_list(rt, CONSOLE_UNIT, items);
+        } catch (const MathFaultError& fault) {
+            report_math_fault(rt, fault.kind);
+        }
+    });
+    EXPECT_EQ(run.output, "first\r\n intercept = \r\n");
+    EXPECT_EQ(run.error, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
+    EXPECT_EQ(run.exit_status, 129);
 }
 
 TEST(SystemErrors, MapTheSystemsReasons) {
