@@ -60,7 +60,7 @@ TEST(StartOfRun, FullStandardOutputIsReportedAtTheFirstRecord) {
 
 TEST(StartOfRun, AReaderThatLeavesDoesNotKillTheRun) {
     RunSpec spec;
-    spec.input = "n\n1\n2\nn\n";
+    spec.input = "n\n1\n2\ny\n2\n3\nn\n";
     // A pipe whose reader is gone: the child inherits only the writing end.
     const RunResult run = test::run_in_child(spec, [] {
         int ends[2];
@@ -73,7 +73,8 @@ TEST(StartOfRun, AReaderThatLeavesDoesNotKillTheRun) {
     });
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.signal, 0);
-    EXPECT_NE(run.exit_status, 127);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.error, "");
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
     if (p.feed >= 0 && spec.input.empty() && p.feed != p.terminal_master) close_fd(p.feed);
     const auto deadline = std::chrono::steady_clock::now() + spec.time_limit;
     bool exited = false;
+    auto exited_at = deadline;
     int status = 0;
     bool output_open = p.drain_output >= 0;
     bool error_open = true;
@@ -168,7 +169,10 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
         return got < 0 && (errno == EAGAIN || errno == EINTR);
     };
     for (;;) {
-        if (!exited && ::waitpid(child, &status, WNOHANG) == child) exited = true;
+        if (!exited && ::waitpid(child, &status, WNOHANG) == child) {
+            exited = true;
+            exited_at = std::chrono::steady_clock::now();
+        }
         if (exited && !error_open && !output_open) break;
         if (std::chrono::steady_clock::now() > deadline) {
             if (!exited) {
@@ -198,7 +202,10 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
                 if (put < 0 && errno != EAGAIN && errno != EINTR) fed = spec.input.size();
                 if (fed == spec.input.size() && q.fd != p.terminal_master) close_fd(p.feed);
             }
-            if (q.revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (q.fd == p.feed && !shared && (q.revents & (POLLERR | POLLHUP))) {
+                fed = spec.input.size();  // the child stopped reading: the rest is not wanted
+                close_fd(p.feed);
+            } else if (q.revents & (POLLIN | POLLHUP | POLLERR)) {
                 if (q.fd == p.drain_error) {
                     if (!drain(q.fd, result.error)) error_open = false;
                 } else if (q.fd == p.drain_output) {
@@ -206,13 +213,10 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
                 }
             }
         }
-        // A terminal whose child has gone keeps no writer: once drained, it is done.
-        if (exited && output_open && p.drain_output == p.terminal_master) {
-            char chunk[4096];
-            for (ssize_t got; (got = ::read(p.drain_output, chunk, sizeof chunk)) > 0;) {
-                result.output.append(chunk, static_cast<std::size_t>(got));
-            }
-            output_open = false;
+        // A terminal shows its last bytes a moment after its writer has gone, and then
+        // reports an error: wait for that, but not for ever.
+        if (exited && std::chrono::steady_clock::now() > exited_at + std::chrono::seconds(2)) {
+            break;
         }
     }
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
@@ -222,6 +226,8 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
 }
 
 RunResult run(const RunSpec& spec, const std::function<void()>& body) {
+    // Input the child no longer reads must not end the test runner.
+    ::signal(SIGPIPE, SIG_IGN);
     Plumbing p;
     plumb(spec, p);
     const pid_t child = ::fork();
