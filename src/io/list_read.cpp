@@ -147,8 +147,9 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
                 if (state.pending_repeat > 0)
                     return raise_io_failure(rt, IoFailure::repeat_count_pending);
                 std::uint16_t count = 0;
-                IoFailure f = state.value_too_long ? IoFailure::integer_overflow
-                                                   : read_repeat_count(state.text(), count);
+                IoFailure f = read_repeat_count(state.text(), count);
+                // A count longer than the value text holds has too many digits.
+                if (f == IoFailure::none && state.value_too_long) f = IoFailure::integer_overflow;
                 if (f == IoFailure::none && count == 0) f = IoFailure::zero_repeat_count;
                 if (f != IoFailure::none) return raise_io_failure(rt, f);
                 state.pending_repeat = static_cast<std::uint16_t>(count - 1);

@@ -1,5 +1,6 @@
 // The READ statements as the program issues them: outcomes by flags, keyboard reads on a
 // terminal, replies and file names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -80,6 +81,16 @@ TEST(ReadStatements, UnconnectedUnitFails) {
     Runtime rt;
     Real x = 0, y = 0;
     EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
+}
+
+// A file that opens but cannot be read: the loading loop sees one error, then end of file.
+TEST(ReadStatements, UnreadableFileEndsLoading) {
+    Runtime rt;
+    Unit& unit = test::connect_sequential(rt, ::open(".", O_RDONLY | O_DIRECTORY));
+    Real x = 0, y = 0;
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
+    ::close(unit.handle);
 }
 
 // The file the program loads: good points, a bad one, and a last line without a line end.

@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +54,8 @@ class TempFile {
 class FedPipe {
   public:
     explicit FedPipe(std::string bytes) : bytes_(std::move(bytes)) {
+        // A reader that stops early closes its end; the writer then gets an error, not a signal.
+        std::signal(SIGPIPE, SIG_IGN);
         int ends[2];
         if (::pipe(ends) != 0) throw std::runtime_error("pipe failed");
         read_end_ = ends[0];
@@ -127,6 +131,40 @@ class PseudoTerminal {
   private:
     int master_ = -1;
     int slave_ = -1;
+};
+
+// A pipe that stands in for standard output: what was written to it can be taken back.
+class CapturedOutput {
+  public:
+    CapturedOutput() {
+        int ends[2];
+        if (::pipe(ends) != 0) throw std::runtime_error("pipe failed");
+        read_end_ = ends[0];
+        write_end_ = ends[1];
+    }
+    ~CapturedOutput() {
+        ::close(read_end_);
+        ::close(write_end_);
+    }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    int write_end() const { return write_end_; }
+    std::string take() const {
+        std::string out;
+        pollfd ready{read_end_, POLLIN, 0};
+        while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0) {
+            char chunk[256];
+            const ssize_t got = ::read(read_end_, chunk, sizeof chunk);
+            if (got <= 0) break;
+            out.append(chunk, static_cast<std::size_t>(got));
+        }
+        return out;
+    }
+
+  private:
+    int read_end_ = -1;
+    int write_end_ = -1;
 };
 
 // Connects a data file (or pipe) on unit number as a sequential file, the way OPEN leaves it.
