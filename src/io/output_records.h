@@ -1,10 +1,41 @@
-// Output records and line control on the console: the deferred line end, the line-control
-// character of every record, and the seams that console reads and the end of the run call.
+// Output records and line control: the record sink of every write statement. Characters are
+// placed into the unit's fixed record buffer; a finished record, or each full 132-character
+// piece of a longer one, is written at once with one direct write, preceded by the bytes its
+// line-control character calls for. The line end of a record is owed, not written: the next
+// record, the next console read or the end of the run writes it. The three console seams at
+// the end of this header are where reads and the end of the run meet that owed line end.
 #pragma once
 
+#include "fit/io_failure.h"
+#include "platform/system.h"
 #include "runtime/runtime.h"
 
 namespace linefit {
+
+// The state of one write statement's records.
+struct RecordWriter {
+    Unit& unit;
+    platform::Handle handle;  // where the unit's records go
+    int pending_blanks = 0;   // blanks owed before the next characters placed
+    int record_length = 0;    // characters placed in the current record, pieces included
+};
+
+// The handle a unit's output records are written to: standard output for the console unit
+// (whichever Unit serves it), the unit's own handle otherwise.
+platform::Handle output_handle(const Runtime& rt, const Unit& unit);
+
+// Starts a write statement on unit: nothing placed yet, the record buffer empty.
+RecordWriter start_record_writer(const Runtime& rt, Unit& unit, int pending_blanks);
+
+// Places the owed blanks and then n characters into the current record, delivering the
+// buffer as a piece whenever it is full and more is to come. Raises disk_full or
+// write_denied when standard output refuses a piece.
+IoFailure put_chars(Runtime& rt, RecordWriter& writer, const char* chars, int n);
+
+// Finishes the current record and delivers what is left of it. The line then stays open
+// (line_open), or, with leave_line_continued, is continued by the next record
+// (line_continued). Raises like put_chars; the line state then keeps its old value.
+IoFailure end_record(Runtime& rt, RecordWriter& writer, bool leave_line_continued = false);
 
 // Before a console read takes input: a line end owed by a finished record is written now;
 // a line left open by a prompt stays open, so the reply is typed after the prompt.
@@ -15,6 +46,11 @@ void finish_console_read(Unit& console);
 
 // At the end of the run, and before the prompt for a blank file name: deliver what is left
 // of a record being built, then write the owed line end. The line state does not change.
+// Nothing here can fail: what standard output refuses is not looked at.
 void end_console_line(Runtime& rt, Unit& console);
+
+// Delivers what is left of a record being built on unit, as end_console_line does, without
+// the line end; used when a unit other than a device is released.
+void deliver_unfinished_record(Runtime& rt, Unit& unit);
 
 }  // namespace linefit

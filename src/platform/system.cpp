@@ -1,22 +1,26 @@
 // POSIX implementation of the system seam.
 #include "platform/system.h"
 
-#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <array>
+#include <cerrno>
+#include <csignal>
 
 namespace linefit::platform {
-
-namespace {
 
 SystemError system_error_from_errno(int error) {
     switch (error) {
         case ENOENT:
         case ENOTDIR:
+        case ELOOP:
             return SystemError::not_found;
         case EACCES:
         case EPERM:
         case EISDIR:
         case EROFS:
+        case ETXTBSY:
             return SystemError::access_denied;
         case EMFILE:
         case ENFILE:
@@ -27,14 +31,11 @@ SystemError system_error_from_errno(int error) {
         case EDQUOT:
             return SystemError::device_full;
         case EAGAIN:
-        case ENXIO:
             return SystemError::would_block;
         default:
             return SystemError::other;
     }
 }
-
-}  // namespace
 
 Transfer read_bytes(Handle handle, void* into, std::size_t size) {
     for (;;) {
@@ -52,8 +53,74 @@ Transfer write_bytes(Handle handle, const void* from, std::size_t size) {
     }
 }
 
-bool is_terminal(Handle handle) { return ::isatty(handle) == 1; }
+bool is_terminal(Handle handle) {
+    return ::isatty(handle) == 1;
+}
 
-void exit_process(int status) { ::_exit(status); }
+namespace {
+
+// The longest name a unit keeps, plus the terminating NUL the system wants.
+constexpr std::size_t PATH_CAPACITY = 82;
+
+int open_flags(OpenMode mode) {
+    // O_NONBLOCK only for the open itself: it keeps a FIFO without a writer or a serial line
+    // without a carrier from holding the open; it is cleared again at once.
+    const int common = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    switch (mode) {
+        case OpenMode::read_write:
+            return O_RDWR | common;
+        case OpenMode::read:
+            return O_RDONLY | common;
+        case OpenMode::write:
+            return O_WRONLY | common;
+    }
+    return O_RDONLY | common;
+}
+
+}  // namespace
+
+Opened open_existing(std::string_view name, OpenMode mode) {
+    std::array<char, PATH_CAPACITY> path{};
+    if (name.empty() || name.size() >= path.size() || name.find('\0') != std::string_view::npos) {
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    name.copy(path.data(), name.size());
+
+    Handle handle;
+    do {
+        handle = ::open(path.data(), open_flags(mode));
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) return {NO_HANDLE, system_error_from_errno(errno), false};
+
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) {
+        const SystemError error = system_error_from_errno(errno);
+        ::close(handle);
+        return {NO_HANDLE, error, false};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ::close(handle);
+        return {NO_HANDLE, SystemError::access_denied, false};
+    }
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const SystemError error = system_error_from_errno(errno);
+        ::close(handle);
+        return {NO_HANDLE, error, false};
+    }
+    return {handle, SystemError::none, S_ISFIFO(status.st_mode)};
+}
+
+void close_handle(Handle handle) {
+    if (handle >= 0) ::close(handle);
+}
+
+void ignore_broken_pipe() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+void exit_process(int status) {
+    ::_exit(status);
+}
 
 }  // namespace linefit::platform

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 namespace linefit::platform {
 
@@ -15,16 +17,20 @@ inline constexpr Handle STANDARD_OUTPUT = 1;
 inline constexpr Handle STANDARD_ERROR = 2;
 
 // Why a call fell short, in the program's own terms.
-enum class SystemError {
+enum class SystemError : std::uint8_t {
     none,
-    not_found,        // no such file, or a folder on the path is missing
-    access_denied,    // permission refused, or the name is a directory
+    not_found,        // no such file, a folder on the path is missing, or a loop of links
+    access_denied,    // permission refused, a read-only file system, a busy program file,
+                      // or the name is a directory
     no_more_handles,  // the process or the system is out of descriptors
     invalid,          // the call was refused as invalid
-    device_full,      // no space left on the device
-    would_block,      // the call would have had to wait (non-blocking open of a FIFO, say)
+    device_full,      // no space left on the device (or the user's quota is used up)
+    would_block,      // the call would have had to wait
     other,
 };
+
+// The system's reason (an errno value) in the program's terms.
+SystemError system_error_from_errno(int error);
 
 struct Transfer {
     std::ptrdiff_t count = 0;  // bytes moved; 0 with error none means end of input
@@ -38,6 +44,27 @@ Transfer read_bytes(Handle handle, void* into, std::size_t size);
 Transfer write_bytes(Handle handle, const void* from, std::size_t size);
 
 bool is_terminal(Handle handle);
+
+enum class OpenMode : std::uint8_t { read_write, read, write };
+
+struct Opened {
+    Handle handle = NO_HANDLE;
+    SystemError error = SystemError::none;
+    bool is_fifo = false;  // a named pipe: its end of input is seen only when opened to read
+};
+
+// Opens an existing file by name in one mode, creating and truncating nothing, and never
+// waiting: a named pipe with no writer, or a serial line with no carrier, opens at once, and
+// then the handle blocks as usual. A name holding a NUL byte, which the system would cut
+// short, is not found; a directory is refused as access denied.
+Opened open_existing(std::string_view name, OpenMode mode);
+
+// Gives back a handle that open_existing returned.
+void close_handle(Handle handle);
+
+// A write to a pipe whose reader has gone away fails with an error instead of ending the
+// process, so such a write is one more ignored shortfall.
+void ignore_broken_pipe();
 
 [[noreturn]] void exit_process(int status);
 

@@ -17,6 +17,9 @@ inline constexpr int EXIT_IO_FAILURE = 1;
 inline constexpr int EXIT_MATH_FAULT_BASE = 128;
 inline constexpr int EXIT_STARTUP_FAILURE = 255;
 
+// The one-line explanation a report gives after "- " (empty for a number we do not know).
+std::string_view io_failure_message(IoFailure kind);
+
 // Writes the report of an unhandled IoFailure and ends the run with EXIT_IO_FAILURE.
 [[noreturn]] void report_io_failure(Runtime& rt, IoFailure kind, StatementKind statement,
                                     std::string_view unit_name);
@@ -25,6 +28,8 @@ inline constexpr int EXIT_STARTUP_FAILURE = 255;
 [[noreturn]] void report_math_fault(Runtime& rt, MathFault kind);
 
 // The exit steps: close every unit, write the console's owed line end, end the process.
+// Nothing here can fail; EXIT_STARTUP_FAILURE is never used on this system, which always
+// has floating point (Extended is our own arithmetic).
 [[noreturn]] void end_run(Runtime& rt, int status);
 
 // The one routine of the exit steps, run as a CLOSE statement.

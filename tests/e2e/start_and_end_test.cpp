@@ -1,0 +1,81 @@
+// Whole runs of the built program: the banner and the first question byte for byte, and the
+// runs that end before any point is read, with their reports and exit statuses.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "support/child_run.h"
+
+namespace linefit {
+namespace {
+
+using test::InputKind;
+using test::OutputKind;
+using test::run_program;
+using test::RunResult;
+using test::RunSpec;
+
+const std::string BANNER =
+    "************************************\r\n"
+    "Find the least squares linear fit***\r\n"
+    "  y = a + b*x                       \r\n"
+    "************************************\r\n"
+    "\r\n";
+const std::string MODE_QUESTION = "Read data from a file (Y/n)? ";
+
+TEST(StartOfRun, NoInputShowsTheQuestionThenReportsTheEnd) {
+    RunSpec spec;
+    spec.input_kind = InputKind::dev_null;
+    const RunResult run = run_program(spec);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, BANNER + MODE_QUESTION + "\r\n");
+    EXPECT_EQ(run.error, "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n");
+    EXPECT_EQ(run.exit_status, 1);
+}
+
+TEST(StartOfRun, EndOfInputTypedAtTheFirstQuestion) {
+    RunSpec spec;
+    spec.input_kind = InputKind::terminal;
+    spec.output_kind = OutputKind::terminal;
+    spec.input = "\x04";
+    const RunResult run = run_program(spec);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, BANNER + MODE_QUESTION + "\r\n");
+    EXPECT_EQ(run.error, "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n");
+    EXPECT_EQ(run.exit_status, 1);
+}
+
+TEST(StartOfRun, FullStandardOutputIsReportedAtTheFirstRecord) {
+    RunSpec spec;
+    spec.input_kind = InputKind::dev_null;
+    spec.output_kind = OutputKind::dev_full;
+    const RunResult run = run_program(spec);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.error,
+              "\r\nrun-time error F6422: WRITE(CON)\r\n- no space is left for the output\r\n");
+    EXPECT_EQ(run.exit_status, 1);
+}
+
+TEST(StartOfRun, AReaderThatLeavesDoesNotKillTheRun) {
+    RunSpec spec;
+    spec.input = "n\n1\n2\ny\n2\n3\nn\n";
+    // A pipe whose reader is gone: the child inherits only the writing end.
+    const RunResult run = test::run_in_child(spec, [] {
+        int ends[2];
+        if (::pipe(ends) != 0) ::_exit(90);
+        ::close(ends[0]);
+        ::dup2(ends[1], 1);
+        ::close(ends[1]);
+        ::execl(LINEFIT_BINARY, LINEFIT_BINARY, static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.error, "");
+}
+
+}  // namespace
+}  // namespace linefit

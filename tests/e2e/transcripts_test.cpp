@@ -1,0 +1,94 @@
+// Whole runs as golden transcripts. Each folder under data/e2e holds one run:
+//   run     lines "input: pipe|file|null|terminal", "output: pipe|file|terminal" and
+//           "arguments: ..." (blank-separated), each optional (pipe, pipe, none);
+//   stdin   the bytes typed or piped in (on a terminal, \x04 at a line start ends input);
+//   stdout, stderr, status   the exact bytes and the exit status expected;
+//   files/  files the run finds in its working folder (the data files it opens).
+// The transcripts change only on purpose: with LINEFIT_WRITE_TRANSCRIPTS=1 set, the test
+// writes what the program did into stdout, stderr and status instead of comparing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/child_run.h"
+
+namespace linefit {
+namespace {
+
+namespace fs = std::filesystem;
+using test::InputKind;
+using test::OutputKind;
+using test::read_file;
+
+const fs::path TRANSCRIPTS = fs::path(LINEFIT_TEST_DATA) / "e2e";
+
+std::vector<std::string> transcript_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(TRANSCRIPTS)) {
+        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+test::RunSpec read_run(const fs::path& folder) {
+    test::RunSpec spec;
+    std::istringstream lines(read_file((folder / "run").string()));
+    for (std::string line; std::getline(lines, line);) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string key = line.substr(0, colon);
+        std::istringstream words(line.substr(colon + 1));
+        std::string word;
+        if (key == "arguments") {
+            while (words >> word)
+                spec.arguments.push_back(word);
+        } else if (key == "input" && words >> word) {
+            spec.input_kind = word == "terminal" ? InputKind::terminal
+                              : word == "file"   ? InputKind::file
+                              : word == "null"   ? InputKind::dev_null
+                                                 : InputKind::pipe;
+        } else if (key == "output" && words >> word) {
+            spec.output_kind = word == "terminal" ? OutputKind::terminal
+                               : word == "file"   ? OutputKind::file
+                                                  : OutputKind::pipe;
+        }
+    }
+    spec.input = read_file((folder / "stdin").string());
+    return spec;
+}
+
+class Transcript : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Transcript, ReproducesItsBytesAndStatus) {
+    const fs::path folder = TRANSCRIPTS / GetParam();
+    test::RunSpec spec = read_run(folder);
+    test::TempDir work;
+    if (fs::exists(folder / "files")) {
+        fs::copy(folder / "files", work.path(), fs::copy_options::recursive);
+    }
+    spec.working_directory = work.path();
+    const test::RunResult run = test::run_program(spec);
+    ASSERT_FALSE(run.timed_out) << "the run did not end; output so far:\n" << run.output;
+
+    if (std::getenv("LINEFIT_WRITE_TRANSCRIPTS") != nullptr) {
+        std::ofstream(folder / "stdout", std::ios::binary) << run.output;
+        std::ofstream(folder / "stderr", std::ios::binary) << run.error;
+        std::ofstream(folder / "status") << run.exit_status << "\n";
+        return;
+    }
+    EXPECT_EQ(run.output, read_file((folder / "stdout").string()));
+    EXPECT_EQ(run.error, read_file((folder / "stderr").string()));
+    EXPECT_EQ(run.exit_status, std::stoi(read_file((folder / "status").string())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Transcript, ::testing::ValuesIn(transcript_names()),
+                         [](const auto& param_info) { return param_info.param; });
+
+}  // namespace
+}  // namespace linefit

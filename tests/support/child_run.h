@@ -1,0 +1,68 @@
+// Runs the built program, or a piece of the program's code, in a child process with its
+// standard input, output and error on pipes, files, special devices or a pseudo-terminal,
+// feeds it the given input bytes and captures the exact bytes of its standard output and
+// standard error and its exit status. A run never hangs: past its time limit the child is
+// killed and the result says so.
+//
+// The pseudo-terminal is set up for exact bytes: output is not post-processed (no LF to
+// CR LF) and input is not echoed, while typed input stays line by line (canonical); a
+// Ctrl+D byte (\x04) at the start of a typed line is end of input.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace linefit::test {
+
+enum class InputKind { pipe, file, dev_null, terminal };
+enum class OutputKind { pipe, file, dev_full, terminal };
+
+struct RunSpec {
+    std::vector<std::string> arguments;  // after the program's name
+    std::string input;                   // bytes for standard input
+    InputKind input_kind = InputKind::pipe;
+    OutputKind output_kind = OutputKind::pipe;
+    std::chrono::milliseconds time_limit{10000};
+    std::string working_directory;  // empty: the test's own
+};
+
+struct RunResult {
+    std::string output;  // standard output
+    std::string error;   // standard error
+    int exit_status = -1;
+    int signal = 0;  // the signal that ended the child, if one did
+    bool timed_out = false;
+};
+
+// Starts the built linefit (LINEFIT_BINARY) with spec's arguments and streams.
+RunResult run_program(const RunSpec& spec);
+
+// Runs body in a forked child whose streams 0, 1 and 2 are set up as spec says. The body is
+// expected to end the process itself; if it returns, the child exits with status
+// BODY_RETURNED, and with BODY_THREW if it throws.
+inline constexpr int BODY_RETURNED = 97;
+inline constexpr int BODY_THREW = 98;
+RunResult run_in_child(const RunSpec& spec, const std::function<void()>& body);
+
+// A fresh folder for a test's files, removed with everything in it afterwards.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Writes a file of the given bytes and returns its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+  private:
+    std::string path_;
+};
+
+std::string read_file(const std::string& path);
+
+}  // namespace linefit::test
