@@ -120,7 +120,11 @@ void ignore_broken_pipe() {
 }
 
 void exit_process(int status) {
+#ifdef LINEFIT_FUZZ
+    throw ProcessExit{status};
+#else
     ::_exit(status);
+#endif
 }
 
 }  // namespace linefit::platform

@@ -66,6 +66,15 @@ void close_handle(Handle handle);
 // process, so such a write is one more ignored shortfall.
 void ignore_broken_pipe();
 
+#ifdef LINEFIT_FUZZ
+// A fuzz target runs many whole runs in one process: there the end of a run comes back to the
+// target as this exception instead of ending the process.
+struct ProcessExit {
+    int status;
+};
+#endif
+
+// Ends the process with the status, at once: nothing of the C++ runtime runs after it.
 [[noreturn]] void exit_process(int status);
 
 }  // namespace linefit::platform
