@@ -11,13 +11,13 @@ namespace {
 
 using test::run_program;
 using test::RunResult;
-using test::RunSpec;
+using test::RunSetup;
 
 RunResult run_with_input(const std::string& input, const std::string& directory = {}) {
-    RunSpec spec;
-    spec.input = input;
-    spec.working_directory = directory;
-    return run_program(spec);
+    RunSetup setup;
+    setup.input = input;
+    setup.working_directory = directory;
+    return run_program(setup);
 }
 
 struct ReplyCase {

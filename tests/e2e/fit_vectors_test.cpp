@@ -52,10 +52,10 @@ TEST(FitVectors, LoadedFromAFileGiveTheReferenceLines) {
             points += xs[i] + " " + ys[i] + "\n";
         test::TempDir dir;
         dir.write("points.dat", points);
-        test::RunSpec spec;
-        spec.input = "y\npoints.dat\n";
-        spec.working_directory = dir.path();
-        const test::RunResult run = test::run_program(spec);
+        test::RunSetup setup;
+        setup.input = "y\npoints.dat\n";
+        setup.working_directory = dir.path();
+        const test::RunResult run = test::run_program(setup);
         ASSERT_FALSE(run.timed_out);
 
         if (c.str("result") == "ok") {

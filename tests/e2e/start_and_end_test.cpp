@@ -15,7 +15,7 @@ using test::InputKind;
 using test::OutputKind;
 using test::run_program;
 using test::RunResult;
-using test::RunSpec;
+using test::RunSetup;
 
 const std::string BANNER =
     "************************************\r\n"
@@ -26,9 +26,9 @@ const std::string BANNER =
 const std::string MODE_QUESTION = "Read data from a file (Y/n)? ";
 
 TEST(StartOfRun, NoInputShowsTheQuestionThenReportsTheEnd) {
-    RunSpec spec;
-    spec.input_kind = InputKind::dev_null;
-    const RunResult run = run_program(spec);
+    RunSetup setup;
+    setup.input_kind = InputKind::dev_null;
+    const RunResult run = run_program(setup);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.output, BANNER + MODE_QUESTION + "\r\n");
     EXPECT_EQ(run.error, "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n");
@@ -36,11 +36,11 @@ TEST(StartOfRun, NoInputShowsTheQuestionThenReportsTheEnd) {
 }
 
 TEST(StartOfRun, EndOfInputTypedAtTheFirstQuestion) {
-    RunSpec spec;
-    spec.input_kind = InputKind::terminal;
-    spec.output_kind = OutputKind::terminal;
-    spec.input = "\x04";
-    const RunResult run = run_program(spec);
+    RunSetup setup;
+    setup.input_kind = InputKind::terminal;
+    setup.output_kind = OutputKind::terminal;
+    setup.input = "\x04";
+    const RunResult run = run_program(setup);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.output, BANNER + MODE_QUESTION + "\r\n");
     EXPECT_EQ(run.error, "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n");
@@ -48,10 +48,10 @@ TEST(StartOfRun, EndOfInputTypedAtTheFirstQuestion) {
 }
 
 TEST(StartOfRun, FullStandardOutputIsReportedAtTheFirstRecord) {
-    RunSpec spec;
-    spec.input_kind = InputKind::dev_null;
-    spec.output_kind = OutputKind::dev_full;
-    const RunResult run = run_program(spec);
+    RunSetup setup;
+    setup.input_kind = InputKind::dev_null;
+    setup.output_kind = OutputKind::dev_full;
+    const RunResult run = run_program(setup);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.error,
               "\r\nrun-time error F6422: WRITE(CON)\r\n- no space is left for the output\r\n");
@@ -59,10 +59,10 @@ TEST(StartOfRun, FullStandardOutputIsReportedAtTheFirstRecord) {
 }
 
 TEST(StartOfRun, AReaderThatLeavesDoesNotKillTheRun) {
-    RunSpec spec;
-    spec.input = "n\n1\n2\ny\n2\n3\nn\n";
+    RunSetup setup;
+    setup.input = "n\n1\n2\ny\n2\n3\nn\n";
     // A pipe whose reader is gone: the child inherits only the writing end.
-    const RunResult run = test::run_in_child(spec, [] {
+    const RunResult run = test::run_in_child(setup, [] {
         int ends[2];
         if (::pipe(ends) != 0) ::_exit(90);
         ::close(ends[0]);

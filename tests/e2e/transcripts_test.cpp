@@ -36,8 +36,8 @@ std::vector<std::string> transcript_names() {
     return names;
 }
 
-test::RunSpec read_run(const fs::path& folder) {
-    test::RunSpec spec;
+test::RunSetup read_run(const fs::path& folder) {
+    test::RunSetup setup;
     std::istringstream lines(read_file((folder / "run").string()));
     for (std::string line; std::getline(lines, line);) {
         const auto colon = line.find(':');
@@ -47,33 +47,33 @@ test::RunSpec read_run(const fs::path& folder) {
         std::string word;
         if (key == "arguments") {
             while (words >> word)
-                spec.arguments.push_back(word);
+                setup.arguments.push_back(word);
         } else if (key == "input" && words >> word) {
-            spec.input_kind = word == "terminal" ? InputKind::terminal
-                              : word == "file"   ? InputKind::file
-                              : word == "null"   ? InputKind::dev_null
-                                                 : InputKind::pipe;
+            setup.input_kind = word == "terminal" ? InputKind::terminal
+                               : word == "file"   ? InputKind::file
+                               : word == "null"   ? InputKind::dev_null
+                                                  : InputKind::pipe;
         } else if (key == "output" && words >> word) {
-            spec.output_kind = word == "terminal" ? OutputKind::terminal
-                               : word == "file"   ? OutputKind::file
-                                                  : OutputKind::pipe;
+            setup.output_kind = word == "terminal" ? OutputKind::terminal
+                                : word == "file"   ? OutputKind::file
+                                                   : OutputKind::pipe;
         }
     }
-    spec.input = read_file((folder / "stdin").string());
-    return spec;
+    setup.input = read_file((folder / "stdin").string());
+    return setup;
 }
 
 class Transcript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Transcript, ReproducesItsBytesAndStatus) {
     const fs::path folder = TRANSCRIPTS / GetParam();
-    test::RunSpec spec = read_run(folder);
+    test::RunSetup setup = read_run(folder);
     test::TempDir work;
     if (fs::exists(folder / "files")) {
         fs::copy(folder / "files", work.path(), fs::copy_options::recursive);
     }
-    spec.working_directory = work.path();
-    const test::RunResult run = test::run_program(spec);
+    setup.working_directory = work.path();
+    const test::RunResult run = test::run_program(setup);
     ASSERT_FALSE(run.timed_out) << "the run did not end; output so far:\n" << run.output;
 
     if (std::getenv("LINEFIT_WRITE_TRANSCRIPTS") != nullptr) {

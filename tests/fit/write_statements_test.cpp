@@ -44,9 +44,9 @@ TEST(WriteFailure, DiscardsTheRecordAndKeepsTheLineState) {
 }
 
 TEST(WriteFailure, FullStandardOutputEndsTheRunWithItsReport) {
-    test::RunSpec spec;
-    spec.output_kind = test::OutputKind::dev_full;
-    const test::RunResult run = test::run_in_child(spec, [] {
+    test::RunSetup setup;
+    setup.output_kind = test::OutputKind::dev_full;
+    const test::RunResult run = test::run_in_child(setup, [] {
         Runtime rt;
         connect_console(rt);
         const IoItem item = IoItem::of_text("banner");

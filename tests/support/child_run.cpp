@@ -77,9 +77,9 @@ void open_terminal(Plumbing& p) {
     set_nonblocking(p.terminal_master);
 }
 
-void plumb(const RunSpec& spec, Plumbing& p) {
+void plumb(const RunSetup& setup, Plumbing& p) {
     int fds[2];
-    switch (spec.input_kind) {
+    switch (setup.input_kind) {
         case InputKind::pipe:
             if (::pipe2(fds, O_CLOEXEC) != 0) fail("pipe");
             p.child_in = fds[0];
@@ -88,7 +88,7 @@ void plumb(const RunSpec& spec, Plumbing& p) {
             break;
         case InputKind::file: {
             p.input_file = temp_file_path();
-            std::ofstream(p.input_file, std::ios::binary) << spec.input;
+            std::ofstream(p.input_file, std::ios::binary) << setup.input;
             p.child_in = ::open(p.input_file.c_str(), O_RDONLY | O_CLOEXEC);
             break;
         }
@@ -101,7 +101,7 @@ void plumb(const RunSpec& spec, Plumbing& p) {
             p.feed = p.terminal_master;
             break;
     }
-    switch (spec.output_kind) {
+    switch (setup.output_kind) {
         case OutputKind::pipe:
             if (::pipe2(fds, O_CLOEXEC) != 0) fail("pipe");
             p.drain_output = fds[0];
@@ -144,7 +144,7 @@ void plumb(const RunSpec& spec, Plumbing& p) {
 
 // Feeds input and drains output until the child has ended and its streams are closed, or
 // until the time limit, when the child is killed.
-RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
+RunResult supervise(const RunSetup& setup, Plumbing& p, pid_t child) {
     close_fd(p.child_in);
     close_fd(p.child_out);
     close_fd(p.child_err);
@@ -152,8 +152,8 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
 
     RunResult result;
     std::size_t fed = 0;
-    if (p.feed >= 0 && spec.input.empty() && p.feed != p.terminal_master) close_fd(p.feed);
-    const auto deadline = std::chrono::steady_clock::now() + spec.time_limit;
+    if (p.feed >= 0 && setup.input.empty() && p.feed != p.terminal_master) close_fd(p.feed);
+    const auto deadline = std::chrono::steady_clock::now() + setup.time_limit;
     bool exited = false;
     auto exited_at = deadline;
     int status = 0;
@@ -185,7 +185,7 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
         }
         pollfd polls[3];
         nfds_t count = 0;
-        const bool feeding = p.feed >= 0 && fed < spec.input.size();
+        const bool feeding = p.feed >= 0 && fed < setup.input.size();
         const bool shared = p.feed >= 0 && p.feed == p.drain_output;
         if (output_open) {
             polls[count++] = {p.drain_output,
@@ -196,14 +196,15 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
         ::poll(polls, count, 20);
         for (nfds_t i = 0; i < count; ++i) {
             const pollfd& q = polls[i];
-            if ((q.revents & POLLOUT) && fed < spec.input.size()) {
-                const ssize_t put = ::write(q.fd, spec.input.data() + fed, spec.input.size() - fed);
+            if ((q.revents & POLLOUT) && fed < setup.input.size()) {
+                const ssize_t put =
+                    ::write(q.fd, setup.input.data() + fed, setup.input.size() - fed);
                 if (put > 0) fed += static_cast<std::size_t>(put);
-                if (put < 0 && errno != EAGAIN && errno != EINTR) fed = spec.input.size();
-                if (fed == spec.input.size() && q.fd != p.terminal_master) close_fd(p.feed);
+                if (put < 0 && errno != EAGAIN && errno != EINTR) fed = setup.input.size();
+                if (fed == setup.input.size() && q.fd != p.terminal_master) close_fd(p.feed);
             }
             if (q.fd == p.feed && !shared && (q.revents & (POLLERR | POLLHUP))) {
-                fed = spec.input.size();  // the child stopped reading: the rest is not wanted
+                fed = setup.input.size();  // the child stopped reading: the rest is not wanted
                 close_fd(p.feed);
             } else if (q.revents & (POLLIN | POLLHUP | POLLERR)) {
                 if (q.fd == p.drain_error) {
@@ -225,23 +226,23 @@ RunResult supervise(const RunSpec& spec, Plumbing& p, pid_t child) {
     return result;
 }
 
-RunResult run(const RunSpec& spec, const std::function<void()>& body) {
+RunResult run(const RunSetup& setup, const std::function<void()>& body) {
     // Input the child no longer reads must not end the test runner.
     ::signal(SIGPIPE, SIG_IGN);
     Plumbing p;
-    plumb(spec, p);
+    plumb(setup, p);
     const pid_t child = ::fork();
     if (child < 0) fail("fork");
-    if (child == 0) become_child(p, spec.working_directory, body);
-    return supervise(spec, p, child);
+    if (child == 0) become_child(p, setup.working_directory, body);
+    return supervise(setup, p, child);
 }
 
 }  // namespace
 
-RunResult run_program(const RunSpec& spec) {
+RunResult run_program(const RunSetup& setup) {
     std::vector<std::string> words{LINEFIT_BINARY};
-    words.insert(words.end(), spec.arguments.begin(), spec.arguments.end());
-    return run(spec, [&words] {
+    words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
+    return run(setup, [&words] {
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -251,8 +252,8 @@ RunResult run_program(const RunSpec& spec) {
     });
 }
 
-RunResult run_in_child(const RunSpec& spec, const std::function<void()>& body) {
-    return run(spec, body);
+RunResult run_in_child(const RunSetup& setup, const std::function<void()>& body) {
+    return run(setup, body);
 }
 
 TempDir::TempDir() {

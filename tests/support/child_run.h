@@ -19,7 +19,7 @@ namespace linefit::test {
 enum class InputKind { pipe, file, dev_null, terminal };
 enum class OutputKind { pipe, file, dev_full, terminal };
 
-struct RunSpec {
+struct RunSetup {
     std::vector<std::string> arguments;  // after the program's name
     std::string input;                   // bytes for standard input
     InputKind input_kind = InputKind::pipe;
@@ -36,15 +36,15 @@ struct RunResult {
     bool timed_out = false;
 };
 
-// Starts the built linefit (LINEFIT_BINARY) with spec's arguments and streams.
-RunResult run_program(const RunSpec& spec);
+// Starts the built linefit (LINEFIT_BINARY) with setup's arguments and streams.
+RunResult run_program(const RunSetup& setup);
 
-// Runs body in a forked child whose streams 0, 1 and 2 are set up as spec says. The body is
+// Runs body in a forked child whose streams 0, 1 and 2 are set up as setup says. The body is
 // expected to end the process itself; if it returns, the child exits with status
 // BODY_RETURNED, and with BODY_THREW if it throws.
 inline constexpr int BODY_RETURNED = 97;
 inline constexpr int BODY_THREW = 98;
-RunResult run_in_child(const RunSpec& spec, const std::function<void()>& body);
+RunResult run_in_child(const RunSetup& setup, const std::function<void()>& body);
 
 // A fresh folder for a test's files, removed with everything in it afterwards.
 class TempDir {
