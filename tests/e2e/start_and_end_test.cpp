@@ -68,8 +68,7 @@ TEST(StartOfRun, AReaderThatLeavesDoesNotKillTheRun) {
         ::close(ends[0]);
         ::dup2(ends[1], 1);
         ::close(ends[1]);
-        ::execl(LINEFIT_BINARY, LINEFIT_BINARY, static_cast<char*>(nullptr));
-        ::_exit(127);
+        test::exec_linefit({});
     });
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.signal, 0);

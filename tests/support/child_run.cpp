@@ -239,17 +239,23 @@ RunResult run(const RunSetup& setup, const std::function<void()>& body) {
 
 }  // namespace
 
+void exec_linefit(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words;
+    std::istringstream launcher(LINEFIT_LAUNCHER);
+    for (std::string word; launcher >> word;)
+        words.push_back(word);
+    words.push_back(LINEFIT_BINARY);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
 RunResult run_program(const RunSetup& setup) {
-    std::vector<std::string> words{LINEFIT_BINARY};
-    words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
-    return run(setup, [&words] {
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    });
+    return run(setup, [&setup] { exec_linefit(setup.arguments); });
 }
 
 RunResult run_in_child(const RunSetup& setup, const std::function<void()>& body) {

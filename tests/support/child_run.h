@@ -46,6 +46,10 @@ inline constexpr int BODY_RETURNED = 97;
 inline constexpr int BODY_THREW = 98;
 RunResult run_in_child(const RunSetup& setup, const std::function<void()>& body);
 
+// In a child: replaces the process with the built linefit and the given arguments, through
+// the emulator that runs a cross-built program (LINEFIT_LAUNCHER) when there is one.
+[[noreturn]] void exec_linefit(const std::vector<std::string>& arguments);
+
 // A fresh folder for a test's files, removed with everything in it afterwards.
 class TempDir {
   public:
