@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -158,8 +160,24 @@ TEST_F(FileNames, OpenStatementLooksAtTheFirst81CharactersOnly) {
 }
 
 TEST_F(FileNames, ARefusedWriteAccessFallsBackToReading) {
-    // A running program's file cannot be opened for writing, whoever asks.
-    ASSERT_EQ(connect(c.rt, 1, "/proc/self/exe"), IoFailure::none);
+    // A running program's file cannot be opened for writing, whoever asks: keep one running.
+    // (Not this test's own file: under an emulator that is not what the system executes.)
+    const pid_t sleeper = ::fork();
+    ASSERT_GE(sleeper, 0);
+    if (sleeper == 0) {
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    IoFailure opened = IoFailure::none;
+    for (int tries = 0; tries < 200; ++tries) {  // until the child has become /bin/sleep
+        opened = connect(c.rt, 1, "/bin/sleep");
+        if (opened != IoFailure::none || c.rt.units.slots[0].unit.mode == AccessMode::read) break;
+        close_unit(c.rt, 1);
+        ::usleep(10000);
+    }
+    ::kill(sleeper, SIGKILL);
+    ::waitpid(sleeper, nullptr, 0);
+    ASSERT_EQ(opened, IoFailure::none);
     EXPECT_EQ(c.rt.units.slots[0].unit.mode, AccessMode::read);
 }
 
