@@ -37,6 +37,22 @@ def peak_memory(argv, stdin_path, cwd):
         return int(report.read().strip().splitlines()[-1])
 
 
+# Every token fails on its own: not one of them, nor anything a failure leaves behind, reads
+# as a number, so every read of the file fails and is retried and no point is ever stored.
+# (A sign with an exponent, such as -e7, reads as zero; after the failing count of 0*3 the 3
+# would be read as a value.)
+BAD_TOKENS = [b"abc", b"xyz", b"1.5.5", b"-e", b"qq", b"12x", b"(1)", b"'a'", b"0*"]
+
+
+def check_bad_tokens(binary, cwd):
+    """Types each token at the x prompt: each must end the run with a failure report."""
+    for token in BAD_TOKENS:
+        run = subprocess.run([binary], input=b"n\n" + token + b"\n", capture_output=True, cwd=cwd)
+        report = run.stderr.decode("ascii", "replace")
+        if run.returncode != 1 or "run-time error F6501" in report or "run-time error F" not in report:
+            sys.exit(f"bench: the token {token!r} does not fail as a number: {report!r}")
+
+
 def measure(argv, stdin_path, cwd, runs):
     times, peak, codes = [], 0, set()
     for _ in range(runs):
@@ -68,7 +84,9 @@ def main():
             f.write("y\npoints.dat\n")
 
         bad = os.path.join(work, "bad.dat")
-        token_line = b"abc xyz 1.5.5 -e7 qq 12x (1) 'a' 0*3 \r\n" * 1000
+        check_bad_tokens(binary, work)
+        token_line = b" ".join(BAD_TOKENS) + b" \r\n"
+        token_line *= 1000
         with open(bad, "wb") as f:
             target = args.megabytes * 1000 * 1000
             written = 0
