@@ -27,7 +27,8 @@ inline constexpr char SLASH_SEPARATOR = '/';
 
 // The scanner state of one read_list statement; its start values are the statement's start.
 struct ScannerState {
-    std::array<char, VALUE_TEXT_CAPACITY> value_text{};
+    // Only the first value_length characters mean anything: nothing is cleared per statement.
+    std::array<char, VALUE_TEXT_CAPACITY> value_text;
     int value_length = 0;
     bool value_too_long = false;  // the value had more characters than value_text holds
     ValueForm value_form = ValueForm::plain_value;

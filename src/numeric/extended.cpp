@@ -60,6 +60,40 @@ Wide shift_right_sticky(Wide x, int count) {
     return (x >> count) | (lost ? 1 : 0);
 }
 
+// round_to_format for a value in the normal range, the usual case, on the two 64-bit halves of
+// the normalized significand (leading bit at 127) whose leading bit stands at 2^exponent:
+// every format keeps at most 64 bits, so the kept bits lie in the high half, and a value in
+// the normal range is never tiny.
+Rounded round_normal(bool negative, Wide significand, int exponent, BinaryFormat format,
+                     FpFlags& flags) {
+    constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
+    const auto high = static_cast<std::uint64_t>(significand >> 64);
+    const auto low = static_cast<std::uint64_t>(significand);
+    const int shift = 64 - format.precision;  // the bits of the high half that are dropped
+    std::uint64_t kept = high >> shift;
+    // The dropped bits: their first 64 in `guard`, and whether any bit after those is set.
+    const std::uint64_t guard = shift == 0 ? low : (high << (64 - shift)) | (low >> shift);
+    const bool sticky = shift != 0 && (low << (64 - shift)) != 0;
+
+    if (guard != 0 || sticky) flags |= fp_inexact;
+    const bool above_half = guard > HALF || (guard == HALF && sticky);
+    const bool at_half = guard == HALF && !sticky;
+    if (above_half || (at_half && (kept & 1) != 0)) {
+        ++kept;
+        // A carry out of the top bit (kept was all ones): the next binade's first value.
+        const bool carried = format.precision == 64 ? kept == 0 : (kept >> format.precision) != 0;
+        if (carried) {
+            kept = std::uint64_t{1} << (format.precision - 1);
+            ++exponent;
+        }
+    }
+    if (exponent > format.max_exponent) {
+        flags |= fp_overflow | fp_inexact;
+        return {Rounded::Kind::infinity, negative, 0, 0};
+    }
+    return {Rounded::Kind::finite, negative, exponent, kept};
+}
+
 // Rounds the value significand * 2^lsb_exponent (significand nonzero, its low bit possibly a
 // sticky bit) to `format`, to nearest with ties to even, with gradual underflow. Tininess is
 // judged after rounding: a value that rounds up to the smallest normal magnitude is not tiny.
@@ -70,6 +104,9 @@ Rounded round_to_format(bool negative, Wide significand, int lsb_exponent, Binar
     const int zeros = leading_zeros(significand);
     significand <<= zeros;
     int exponent = lsb_exponent + 127 - zeros;
+
+    if (exponent >= format.min_exponent)
+        return round_normal(negative, significand, exponent, format, flags);
 
     // 2. The bits to drop: all below the format's precision, and for a value below the
     //    normal range as many more as it lies binades below.

@@ -189,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NarrowingCase{"double_tie_stays_even", 0x3FFF, 0x8000000000000400, 0x3F800000,
                                     INEXACT, 0x3FF0000000000000, INEXACT},
                       NarrowingCase{"double_tie_from_odd_goes_up", 0xBFFF, 0x8000000000000C00,
-                                    0xBF800000, INEXACT, 0xBFF0000000000002, INEXACT}));
+                                    0xBF800000, INEXACT, 0xBFF0000000000002, INEXACT},
+                      NarrowingCase{"real_tie_carries_into_next_binade", 0x3FFF, 0xFFFFFF8000000000,
+                                    0x40000000, INEXACT, 0x3FFFFFFFF0000000, NONE},
+                      NarrowingCase{"double_tie_carries_into_next_binade", 0xBFFF,
+                                    0xFFFFFFFFFFFFFC00, 0xC0000000, INEXACT, 0xC000000000000000,
+                                    INEXACT}));
 
 INSTANTIATE_TEST_SUITE_P(
     SubnormalAndOverflow, ExtendedNarrowing,

@@ -63,6 +63,13 @@ struct Plumbing {
     }
 };
 
+// Closes the terminal's master side: the child's terminal is hung up.
+void hang_up(Plumbing& p) {
+    if (p.feed == p.terminal_master) p.feed = -1;
+    if (p.drain_output == p.terminal_master) p.drain_output = -1;
+    close_fd(p.terminal_master);
+}
+
 void open_terminal(Plumbing& p) {
     if (p.terminal_master >= 0) return;
     if (::openpty(&p.terminal_master, &p.terminal_slave, nullptr, nullptr, nullptr) != 0) {
@@ -132,6 +139,8 @@ void plumb(const RunSetup& setup, Plumbing& p) {
     ::dup2(p.child_in, 0);
     ::dup2(p.child_out, 1);
     ::dup2(p.child_err, 2);
+    // The terminal is the parent's to close: held here, it could never be hung up.
+    if (p.terminal_master >= 0) ::close(p.terminal_master);
     ::signal(SIGPIPE, SIG_DFL);
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
     try {
@@ -213,6 +222,11 @@ RunResult supervise(const RunSetup& setup, Plumbing& p, pid_t child) {
                     if (!drain(q.fd, result.output)) output_open = false;
                 }
             }
+        }
+        if (!spec.hang_up_after.empty() && p.terminal_master >= 0 &&
+            result.output.find(spec.hang_up_after) != std::string::npos) {
+            hang_up(p);
+            output_open = false;
         }
         // A terminal shows its last bytes a moment after its writer has gone, and then
         // reports an error: wait for that, but not for ever.

@@ -26,6 +26,9 @@ struct RunSetup {
     OutputKind output_kind = OutputKind::pipe;
     std::chrono::milliseconds time_limit{10000};
     std::string working_directory;  // empty: the test's own
+    // On a terminal: once standard output holds this text, the terminal is hung up (its
+    // master side closed), as when the window the program runs in goes away mid-run.
+    std::string hang_up_after;
 };
 
 struct RunResult {

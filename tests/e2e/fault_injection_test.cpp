@@ -1,0 +1,435 @@
+// Whole runs with something going wrong around the program: standard output full or gone,
+// standard error closed, a data file that is no file or changes under the reader, input that
+// stops half way, a terminal that goes away. Each run must end on its own, with its report
+// and exit status, and must leave the data file exactly as it was.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "support/child_run.h"
+
+namespace linefit {
+namespace {
+
+using test::InputKind;
+using test::OutputKind;
+using test::run_program;
+using test::RunResult;
+using test::RunSpec;
+using test::TempDir;
+
+const std::string BANNER =
+    "************************************\r\n"
+    "Find the least squares linear fit***\r\n"
+    "  y = a + b*x                       \r\n"
+    "************************************\r\n"
+    "\r\n";
+const std::string FILE_QUESTIONS =
+    BANNER + "Read data from a file (Y/n)? " + " Filename containing x-y data in 2-column format: ";
+
+const std::string END_OF_INPUT_REPORT =
+    "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n";
+const std::string READ_FAILED_REPORT =
+    "\r\nrun-time error F6500: READ(CON)\r\n- the input could not be read\r\n";
+const std::string NO_POINTS_REPORT =
+    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
+
+// Two points whose fit is printed in full: (1, 2) and (3, 5).
+const std::string TWO_POINTS = "1 2\r\n3 5\r\n";
+
+// A data file's bytes and its modification time, to show that a run left it alone.
+struct FileState {
+    std::string bytes;
+    timespec modified{};
+};
+
+FileState state_of(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return {test::read_file(path), status.st_mtim};
+}
+
+void expect_unchanged(const std::string& path, const FileState& before) {
+    const FileState after = state_of(path);
+    EXPECT_EQ(after.bytes, before.bytes) << path;
+    EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec) << path;
+    EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec) << path;
+}
+
+RunSpec file_run(const TempDir& dir, const std::string& name) {
+    RunSpec spec;
+    spec.input = "y\n" + name + "\n";
+    spec.working_directory = dir.path();
+    spec.time_limit = std::chrono::seconds(10);
+    return spec;
+}
+
+// What standard output shows for a file run of the given data: the reference the faulty
+// runs are held to.
+std::string output_for_data(const std::string& data) {
+    const TempDir dir;
+    dir.write("reference.dat", data);
+    const RunResult run = run_program(file_run(dir, "reference.dat"));
+    EXPECT_EQ(run.exit_status, 0);
+    return run.output;
+}
+
+// Runs the built program with its standard streams changed by `rewire` just before it starts.
+RunResult run_rewired(const RunSpec& spec, const std::function<void()>& rewire) {
+    return test::run_in_child(spec, [&rewire] {
+        rewire();
+        ::execl(LINEFIT_BINARY, LINEFIT_BINARY, static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+}
+
+TEST(StandardOutputFault, AFullDeviceEndsTheRunWithItsReport) {
+    const TempDir dir;
+    const std::string data = dir.write("points.dat", TWO_POINTS);
+    const FileState before = state_of(data);
+    RunSpec spec = file_run(dir, "points.dat");
+    spec.output_kind = OutputKind::dev_full;
+    const RunResult run = run_program(spec);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.error,
+              "\r\nrun-time error F6422: WRITE(CON)\r\n- no space is left for the output\r\n");
+    EXPECT_EQ(run.exit_status, 1);
+    expect_unchanged(data, before);
+}
+
+TEST(StandardOutputFault, AReaderThatHasLeftDoesNotStopAFileRun) {
+    const TempDir dir;
+    const std::string data = dir.write("points.dat", TWO_POINTS);
+    const FileState before = state_of(data);
+    const RunResult run = run_rewired(file_run(dir, "points.dat"), [] {
+        int ends[2];
+        if (::pipe(ends) != 0) ::_exit(90);
+        ::close(ends[0]);
+        ::dup2(ends[1], 1);
+        ::close(ends[1]);
+    });
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.error, "");
+    expect_unchanged(data, before);
+}
+
+// With standard error closed, the data file is the first free descriptor and lands on 2: the
+// report of a failure must still not reach it, and every run keeps its exit status.
+struct ClosedErrorCase {
+    const char* label;
+    std::string input;
+    std::string data;
+    std::string expected_output_end;
+    int status;
+};
+
+class ClosedStandardError : public ::testing::TestWithParam<ClosedErrorCase> {};
+
+TEST_P(ClosedStandardError, TheRunEndsWithItsStatus) {
+    const ClosedErrorCase& k = GetParam();
+    const TempDir dir;
+    const std::string data = dir.write("points.dat", k.data);
+    const FileState before = state_of(data);
+    RunSpec spec;
+    spec.input = k.input;
+    spec.working_directory = dir.path();
+    const RunResult run = run_rewired(spec, [] { ::close(2); });
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, k.status);
+    EXPECT_EQ(run.error, "");
+    ASSERT_GE(run.output.size(), k.expected_output_end.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - k.expected_output_end.size()),
+              k.expected_output_end);
+    expect_unchanged(data, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailuresAndNormalEnds, ClosedStandardError,
+    ::testing::Values(ClosedErrorCase{"BadNumberAtTheKeyboard", "n\nabc\n", TWO_POINTS,
+                                      "x( 1)= \r\n", 1},
+                      ClosedErrorCase{"MissingFile", "y\nmissing.dat\n", TWO_POINTS,
+                                      " Filename containing x-y data in 2-column format: \r\n", 1},
+                      ClosedErrorCase{"NoPointsInTheFile", "y\npoints.dat\n", "",
+                                      " Number of points read =           0\r\n", 129},
+                      ClosedErrorCase{"NormalFileRun", "y\npoints.dat\n", TWO_POINTS,
+                                      " slope =            1.500000\r\n", 0}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+// Names that cannot be opened as a data file: the report names the OPEN and the trimmed name.
+struct OpenCase {
+    const char* label;
+    std::string name;
+    std::string report;
+};
+
+class DataFileNotOpened : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(DataFileNotOpened, IsReportedRightAfterTheName) {
+    const OpenCase& k = GetParam();
+    const TempDir dir;
+    std::filesystem::create_directory(dir.file("folder"));
+    const std::string data = dir.write("points.dat", TWO_POINTS);
+    const FileState before = state_of(data);
+    const RunResult run = run_program(file_run(dir, k.name));
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, FILE_QUESTIONS + "\r\n");
+    EXPECT_EQ(run.error, k.report);
+    EXPECT_EQ(run.exit_status, 1);
+    expect_unchanged(data, before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DataFileNotOpened,
+    ::testing::Values(
+        OpenCase{"AFolder", "folder",
+                 "\r\nrun-time error F6414: OPEN(folder)\r\n- access to the file was refused\r\n"},
+        OpenCase{"AFolderWithASlash", "folder/",
+                 "\r\nrun-time error F6414: OPEN(folder/)\r\n- access to the file was refused\r\n"},
+        OpenCase{"AMissingFolderOnThePath", "missing/points.dat",
+                 "\r\nrun-time error F6416: OPEN(missing/points.dat)\r\n- the file was not "
+                 "found\r\n"},
+        OpenCase{"AFileUsedAsAFolder", "points.dat/points.dat",
+                 "\r\nrun-time error F6416: OPEN(points.dat/points.dat)\r\n- the file was not "
+                 "found\r\n"}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST(DataFileFault, ANamedPipeWithoutWriterReadsAsNoPoints) {
+    const TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    RunSpec spec = file_run(dir, "pipe");
+    spec.time_limit = std::chrono::seconds(5);
+    const RunResult run = run_program(spec);
+    ASSERT_FALSE(run.timed_out) << "the run waited for a writer";
+    EXPECT_EQ(run.output, FILE_QUESTIONS + "  Number of points read =           0\r\n");
+    EXPECT_EQ(run.error, NO_POINTS_REPORT);
+    EXPECT_EQ(run.exit_status, 129);
+}
+
+struct CutCase {
+    const char* label;
+    std::string data;
+};
+
+class DataEndsInsideAPair : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(DataEndsInsideAPair, TheLoneXIsNotCounted) {
+    const CutCase& k = GetParam();
+    const TempDir dir;
+    const std::string data = dir.write("points.dat", k.data);
+    const FileState before = state_of(data);
+    const RunResult run = run_program(file_run(dir, "points.dat"));
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, output_for_data(TWO_POINTS));
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.exit_status, 0);
+    expect_unchanged(data, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, DataEndsInsideAPair,
+                         ::testing::Values(CutCase{"NoLineEnd", TWO_POINTS + "7"},
+                                           CutCase{"LineEnd", TWO_POINTS + "7\r\n"},
+                                           CutCase{"TrailingSeparator", TWO_POINTS + "7, \n\n"},
+                                           CutCase{"AfterABadY", TWO_POINTS + "7 x"}),
+                         [](const auto& param_info) {
+                             return std::string(param_info.param.label);
+                         });
+
+TEST(KeyboardFault, InputThatEndsInsideAPairEndsTheRun) {
+    RunSpec spec;
+    spec.input = "n\n1\n";
+    const RunResult run = run_program(spec);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output,
+              BANNER + "Read data from a file (Y/n)? " + " Enter x,y:\r\nx( 1)=  y( 1)= \r\n");
+    EXPECT_EQ(run.error, END_OF_INPUT_REPORT);
+    EXPECT_EQ(run.exit_status, 1);
+}
+
+// A terminal hung up while the program waits for a reply: the waiting read ends the run.
+struct HangUpCase {
+    const char* label;
+    std::string typed;
+    std::string waiting_at;
+};
+
+class TerminalHungUp : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(TerminalHungUp, EndsTheRunWithAReadReport) {
+    const HangUpCase& k = GetParam();
+    RunSpec spec;
+    spec.input_kind = InputKind::terminal;
+    spec.output_kind = OutputKind::terminal;
+    spec.input = k.typed;
+    spec.hang_up_after = k.waiting_at;
+    spec.time_limit = std::chrono::seconds(5);
+    const RunResult run = run_program(spec);
+    ASSERT_FALSE(run.timed_out) << "the run went on after its terminal was gone";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, 1);
+    // The system shows a hung-up terminal to a reader as the end of its input or as a failed
+    // read; either is reported as such.
+    EXPECT_TRUE(run.error == END_OF_INPUT_REPORT || run.error == READ_FAILED_REPORT) << run.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, TerminalHungUp,
+    ::testing::Values(HangUpCase{"AtTheFirstQuestion", "", "Read data from a file (Y/n)? "},
+                      HangUpCase{"AtAnXPrompt", "n\n", "x( 1)= "},
+                      HangUpCase{"AtTheFileName", "y\n", "2-column format: "}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+// The data file changed under a run that has it open. The run is started with a large data
+// file, stopped as soon as it holds the file open (while it is still reading it), the file is
+// changed, and the run goes on.
+class DataFileChangedWhileOpen : public ::testing::Test {
+  protected:
+    // Two good points, then many lines of which no read makes a point, then `tail`.
+    std::string make_data(const std::string& tail) const {
+        std::string data = TWO_POINTS;
+        const std::string bad = "abc xyz qq 12x (1)\r\n";
+        while (data.size() < 8'000'000)
+            data += bad;
+        return data + tail;
+    }
+
+    // Runs the program on dir/name in a grandchild, stops it once it holds the file open and
+    // has not read to its end, calls `change`, lets it go on, and ends as it ends.
+    RunResult run_changing(const TempDir& dir, const std::string& name,
+                           const std::function<void()>& change) {
+        const std::string path = std::filesystem::canonical(dir.file(name)).string();
+        const auto size = static_cast<long long>(std::filesystem::file_size(path));
+        RunSpec spec = file_run(dir, name);
+        spec.time_limit = std::chrono::seconds(30);
+        return test::run_in_child(spec, [&] {
+            const pid_t program = ::fork();
+            if (program < 0) ::_exit(90);
+            if (program == 0) {
+                ::execl(LINEFIT_BINARY, LINEFIT_BINARY, static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            const int descriptor = wait_until_open(program, path);
+            if (descriptor < 0) finish(program, 91);
+            ::kill(program, SIGSTOP);
+            int status = 0;
+            ::waitpid(program, &status, WUNTRACED);
+            if (!WIFSTOPPED(status)) pass_on(status);
+            if (offset_of(program, descriptor) >= size) finish(program, 92);
+            change();
+            ::kill(program, SIGCONT);
+            ::waitpid(program, &status, 0);
+            pass_on(status);
+        });
+    }
+
+  private:
+    // The descriptor under which the process holds path open, or -1 if it never does.
+    static int wait_until_open(pid_t process, const std::string& path) {
+        const std::string folder = "/proc/" + std::to_string(process) + "/fd";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (DIR* entries = ::opendir(folder.c_str())) {
+                while (const dirent* entry = ::readdir(entries)) {
+                    char target[4096];
+                    const std::string link = folder + "/" + entry->d_name;
+                    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+                    if (length > 0 &&
+                        std::string(target, static_cast<std::size_t>(length)) == path) {
+                        const int descriptor = std::atoi(entry->d_name);
+                        ::closedir(entries);
+                        return descriptor;
+                    }
+                }
+                ::closedir(entries);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return -1;
+    }
+
+    static long long offset_of(pid_t process, int descriptor) {
+        std::ifstream info("/proc/" + std::to_string(process) + "/fdinfo/" +
+                           std::to_string(descriptor));
+        std::string key;
+        long long value = -1;
+        while (info >> key >> value) {
+            if (key == "pos:") return value;
+        }
+        return -1;
+    }
+
+    [[noreturn]] static void finish(pid_t program, int status) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, nullptr, 0);
+        ::_exit(status);
+    }
+
+    [[noreturn]] static void pass_on(int status) {
+        if (WIFSIGNALED(status)) {
+            ::signal(WTERMSIG(status), SIG_DFL);
+            ::raise(WTERMSIG(status));
+        }
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 93);
+    }
+};
+
+TEST_F(DataFileChangedWhileOpen, DeletedTheReadGoesOnFromTheOpenFile) {
+    const TempDir dir;
+    const std::string data = dir.write("points.dat", make_data("7 11\r\n"));
+    // A second name keeps the file's bytes in sight after the first is deleted.
+    ASSERT_EQ(::link(data.c_str(), dir.file("kept.dat").c_str()), 0);
+    const FileState before = state_of(dir.file("kept.dat"));
+    const RunResult run = run_changing(dir, "points.dat", [&] { ::unlink(data.c_str()); });
+    ASSERT_FALSE(run.timed_out);
+    ASSERT_NE(run.exit_status, 91) << "the run never opened the data file";
+    ASSERT_NE(run.exit_status, 92) << "the run read the whole file before it could be stopped";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.output, output_for_data(TWO_POINTS + "7 11\r\n"));
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_FALSE(std::filesystem::exists(data));
+    expect_unchanged(dir.file("kept.dat"), before);
+}
+
+TEST_F(DataFileChangedWhileOpen, TruncatedTheLoadingEndsWithWhatWasRead) {
+    const TempDir dir;
+    const std::string data = dir.write("points.dat", make_data("7 11\r\n"));
+    // The cut file gets a time of its own, which the run must leave as it is.
+    const timespec cut_time[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    const RunResult run = run_changing(dir, "points.dat", [&] {
+        // Cut within the lines that give no point, before where the reader stands.
+        if (::truncate(data.c_str(), static_cast<off_t>(TWO_POINTS.size() + 10)) != 0 ||
+            ::utimensat(AT_FDCWD, data.c_str(), cut_time, 0) != 0) {
+            ::_exit(94);
+        }
+    });
+    ASSERT_FALSE(run.timed_out);
+    ASSERT_NE(run.exit_status, 91) << "the run never opened the data file";
+    ASSERT_NE(run.exit_status, 92) << "the run read the whole file before it could be stopped";
+    ASSERT_NE(run.exit_status, 94) << "the file could not be cut";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.output, output_for_data(TWO_POINTS));
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.exit_status, 0);
+    expect_unchanged(data, {TWO_POINTS + "abc xyz qq", cut_time[1]});
+}
+
+}  // namespace
+}  // namespace linefit
