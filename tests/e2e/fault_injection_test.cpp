@@ -28,7 +28,7 @@ using test::InputKind;
 using test::OutputKind;
 using test::run_program;
 using test::RunResult;
-using test::RunSpec;
+using test::RunSetup;
 using test::TempDir;
 
 const std::string BANNER =
@@ -69,8 +69,8 @@ void expect_unchanged(const std::string& path, const FileState& before) {
     EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec) << path;
 }
 
-RunSpec file_run(const TempDir& dir, const std::string& name) {
-    RunSpec spec;
+RunSetup file_run(const TempDir& dir, const std::string& name) {
+    RunSetup spec;
     spec.input = "y\n" + name + "\n";
     spec.working_directory = dir.path();
     spec.time_limit = std::chrono::seconds(10);
@@ -88,7 +88,7 @@ std::string output_for_data(const std::string& data) {
 }
 
 // Runs the built program with its standard streams changed by `rewire` just before it starts.
-RunResult run_rewired(const RunSpec& spec, const std::function<void()>& rewire) {
+RunResult run_rewired(const RunSetup& spec, const std::function<void()>& rewire) {
     return test::run_in_child(spec, [&rewire] {
         rewire();
         ::execl(LINEFIT_BINARY, LINEFIT_BINARY, static_cast<char*>(nullptr));
@@ -100,7 +100,7 @@ TEST(StandardOutputFault, AFullDeviceEndsTheRunWithItsReport) {
     const TempDir dir;
     const std::string data = dir.write("points.dat", TWO_POINTS);
     const FileState before = state_of(data);
-    RunSpec spec = file_run(dir, "points.dat");
+    RunSetup spec = file_run(dir, "points.dat");
     spec.output_kind = OutputKind::dev_full;
     const RunResult run = run_program(spec);
     ASSERT_FALSE(run.timed_out);
@@ -146,7 +146,7 @@ TEST_P(ClosedStandardError, TheRunEndsWithItsStatus) {
     const TempDir dir;
     const std::string data = dir.write("points.dat", k.data);
     const FileState before = state_of(data);
-    RunSpec spec;
+    RunSetup spec;
     spec.input = k.input;
     spec.working_directory = dir.path();
     const RunResult run = run_rewired(spec, [] { ::close(2); });
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataFileFault, ANamedPipeWithoutWriterReadsAsNoPoints) {
     const TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-    RunSpec spec = file_run(dir, "pipe");
+    RunSetup spec = file_run(dir, "pipe");
     spec.time_limit = std::chrono::seconds(5);
     const RunResult run = run_program(spec);
     ASSERT_FALSE(run.timed_out) << "the run waited for a writer";
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, DataEndsInsideAPair,
                          });
 
 TEST(KeyboardFault, InputThatEndsInsideAPairEndsTheRun) {
-    RunSpec spec;
+    RunSetup spec;
     spec.input = "n\n1\n";
     const RunResult run = run_program(spec);
     ASSERT_FALSE(run.timed_out);
@@ -274,7 +274,7 @@ class TerminalHungUp : public ::testing::TestWithParam<HangUpCase> {};
 
 TEST_P(TerminalHungUp, EndsTheRunWithAReadReport) {
     const HangUpCase& k = GetParam();
-    RunSpec spec;
+    RunSetup spec;
     spec.input_kind = InputKind::terminal;
     spec.output_kind = OutputKind::terminal;
     spec.input = k.typed;
@@ -316,7 +316,7 @@ class DataFileChangedWhileOpen : public ::testing::Test {
                            const std::function<void()>& change) {
         const std::string path = std::filesystem::canonical(dir.file(name)).string();
         const auto size = static_cast<long long>(std::filesystem::file_size(path));
-        RunSpec spec = file_run(dir, name);
+        RunSetup spec = file_run(dir, name);
         spec.time_limit = std::chrono::seconds(30);
         return test::run_in_child(spec, [&] {
             const pid_t program = ::fork();

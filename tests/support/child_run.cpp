@@ -223,8 +223,8 @@ RunResult supervise(const RunSetup& setup, Plumbing& p, pid_t child) {
                 }
             }
         }
-        if (!spec.hang_up_after.empty() && p.terminal_master >= 0 &&
-            result.output.find(spec.hang_up_after) != std::string::npos) {
+        if (!setup.hang_up_after.empty() && p.terminal_master >= 0 &&
+            result.output.find(setup.hang_up_after) != std::string::npos) {
             hang_up(p);
             output_open = false;
         }
