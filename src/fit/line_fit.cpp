@@ -7,6 +7,7 @@
 
 #include "fit/math_fault.h"
 #include "numeric/extended.h"
+#include "numeric/real_sums.h"
 
 namespace linefit {
 namespace {
@@ -15,13 +16,6 @@ namespace {
 Extended widen(Real x) {
     FpFlags flags = 0;
     const Extended result = extended_from_real(x, flags);
-    check_math_fault(flags);
-    return result;
-}
-
-Extended add(Extended a, Extended b) {
-    FpFlags flags = 0;
-    const Extended result = extended_add(a, b, flags);
     check_math_fault(flags);
     return result;
 }
@@ -55,6 +49,22 @@ Real store(Extended x) {
     return result;
 }
 
+// The running sums: the term added in Extended to the sum, stored at once (the whole step
+// checked together: only the store can overflow, and an invalid operand shows first).
+Real add_and_store(Real term, Real sum) {
+    FpFlags flags = 0;
+    const Real result = real_sum(term, sum, flags);
+    check_math_fault(flags);
+    return result;
+}
+
+Real multiply_add_and_store(Real a, Real b, Real sum) {
+    FpFlags flags = 0;
+    const Real result = real_product_sum(a, b, sum, flags);
+    check_math_fault(flags);
+    return result;
+}
+
 }  // namespace
 
 void fit_line(std::span<const Real> point_x, std::span<const Real> point_y, Integer point_count,
@@ -70,12 +80,12 @@ void fit_line(std::span<const Real> point_x, std::span<const Real> point_y, Inte
     Real sum_xx = 0;
     Real sum_xy = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const Extended x = widen(point_x[i]);
-        const Extended y = widen(point_y[i]);
-        sum_x = store(add(x, widen(sum_x)));
-        sum_y = store(add(y, widen(sum_y)));
-        sum_xx = store(add(multiply(x, x), widen(sum_xx)));
-        sum_xy = store(add(multiply(x, y), widen(sum_xy)));
+        const Real x = point_x[i];
+        const Real y = point_y[i];
+        sum_x = add_and_store(x, sum_x);
+        sum_y = add_and_store(y, sum_y);
+        sum_xx = multiply_add_and_store(x, x, sum_xx);
+        sum_xy = multiply_add_and_store(x, y, sum_xy);
     }
 
     // 3-5. The means; a count of zero makes 0/0 here.
