@@ -28,6 +28,7 @@ IoFailure refill_from_terminal(Runtime& rt, Unit& unit) {
                                                         static_cast<std::size_t>(unit.buffer_size));
     if (got.error != platform::SystemError::none) {
         unit.at_end_of_file = true;
+        unit.input_failed = true;
         return raise_io_failure(rt, IoFailure::read_failed);
     }
     int length = static_cast<int>(got.count);
@@ -133,6 +134,7 @@ IoFailure refill_from_blocks(Runtime& rt, Unit& unit) {
                                      static_cast<std::size_t>(unit.buffer_size));
             if (got.error != platform::SystemError::none) {
                 unit.at_end_of_file = true;
+                unit.input_failed = true;
                 unit.held_filler = HeldFiller{};
                 return raise_io_failure(rt, IoFailure::read_failed);
             }
@@ -179,6 +181,13 @@ void start_read(Runtime& rt, Unit& unit) {
 IoFailure refill_buffer(Runtime& rt, Unit& unit) {
     unit.filled_length = 0;
     unit.read_position = 0;
+    // Input whose system read has failed is not asked again: a device forgets an end of file
+    // after each failed statement, and a reader that retries after errors must still come to
+    // an end rather than fail the same way for ever.
+    if (unit.input_failed) {
+        unit.at_end_of_file = true;
+        return raise_io_failure(rt, IoFailure::unexpected_end_of_file);
+    }
     return reads_typed_lines(unit) ? refill_from_terminal(rt, unit) : refill_from_blocks(rt, unit);
 }
 
