@@ -10,7 +10,7 @@ namespace {
 
 using test::run_program;
 using test::RunResult;
-using test::RunSpec;
+using test::RunSetup;
 
 constexpr const char* INVALID_REPORT =
     "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
@@ -20,7 +20,7 @@ constexpr const char* INVALID_REPORT =
 // and the run goes on with no points instead of retrying for ever.
 TEST(DeviceDataUnit, AReadThatFailsEndsTheLoading) {
     for (const char* name : {"PRN", "lpt1.dat", "ERR"}) {
-        RunSpec spec;
+        RunSetup spec;
         spec.input = std::string("y\n") + name + "\n";
         spec.time_limit = std::chrono::milliseconds(5000);
         const RunResult run = run_program(spec);
