@@ -17,11 +17,13 @@ for target in "${targets[@]}"; do
     work=build-fuzz/corpus/${target%_fuzz}
     findings=fuzz/findings/$target
     mkdir -p "$work" "$findings"
+    dictionary=()
+    [ -f "fuzz/${target%_fuzz}.dict" ] && dictionary=(-dict="fuzz/${target%_fuzz}.dict")
     echo "== $target: ${seconds}s"
     # -timeout: an input that runs this long is a hang, which is a finding too.
-    build-fuzz/fuzz/$target "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
+    build-fuzz/fuzz/$target "$work" "$seeds" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 \
-        2>&1 | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || true
+        2>&1 | grep -E '^(#[0-9]+ +DONE|Dictionary:|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || true
 done
 found=$(find fuzz/findings -type f 2>/dev/null | wc -l)
 echo "findings: $found"
