@@ -171,9 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool output_is_terminal = (word & OUTPUT_IS_TERMINAL) != 0;
     if (input_is_terminal && has_long_line(console)) return 0;
 
-    // Typed file names are looked up in the scratch folder, where the data file lies.
-    static const bool moved = ::chdir(fuzz::scratch_folder().c_str()) == 0;
-    if (!moved) std::abort();
+    // Typed file names are looked up in the scratch folder, where the data file lies; the
+    // fuzzer's own folder is current again once the run is over, for the paths it was given.
+    static const int fuzzer_folder = fuzz::open_or_abort(".", O_RDONLY | O_DIRECTORY);
+    if (::chdir(fuzz::scratch_folder().c_str()) != 0) std::abort();
     const std::string console_path = fuzz::write_scratch("console.txt", data, console_length);
     static std::string data_path;
     data_path = fuzz::write_scratch("points.dat", data + console_length, size - console_length);
@@ -214,5 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (got < 0) std::abort();
         check_report(status, std::string_view(report.data(), static_cast<std::size_t>(got)));
     }
+    if (::fchdir(fuzzer_folder) != 0) std::abort();
     return 0;
 }
