@@ -8,7 +8,8 @@
 // question uses it, unless bit 13 leaves the run without one and the name is asked for.
 //
 // Checked: the run ends with a status the program documents, with nothing on standard error
-// after a normal end and a report whose frame matches the status after any other.
+// after a normal end and a report whose frame matches the status after any other, and it
+// leaves no handle open.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -65,11 +66,12 @@ bool has_long_line(std::string_view console) {
     return false;
 }
 
-// A pseudo-terminal in line mode: a pump thread types the console part into it, then the
-// end-of-input key whenever its input runs dry, and throws away everything written to it.
+// A pseudo-terminal in line mode: a pump thread types the console part into it (none when
+// standard input is not the terminal), then the end-of-input key whenever its input runs dry,
+// so a read of it always comes to an end; everything written to it is thrown away.
 class Terminal {
 public:
-    Terminal(bool feeds_input, std::string_view typed) : feeds_input_(feeds_input), typed_(typed) {
+    explicit Terminal(std::string_view typed) : typed_(typed) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
         const char* const name = ::ptsname(master_);
@@ -110,7 +112,7 @@ private:
                     const ssize_t put = ::write(master_, typed_.data() + typed, chunk);
                     if (put > 0) typed += static_cast<std::size_t>(put);
                 }
-            } else if (feeds_input_) {
+            } else {
                 int waiting = 0;
                 if (::ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0) {
                     (void)::write(master_, &END_OF_INPUT_KEY, 1);
@@ -119,13 +121,19 @@ private:
         }
     }
 
-    bool feeds_input_;
     std::string_view typed_;
     int master_ = -1;
     int slave_ = -1;
     std::atomic<bool> stop_{false};
     std::thread pump_;
 };
+
+// The handle the system would give next: the lowest one free.
+int lowest_free_handle() {
+    const int handle = linefit::fuzz::open_or_abort("/dev/null", O_RDONLY);
+    ::close(handle);
+    return handle;
+}
 
 bool starts_with(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -184,9 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static Runtime rt;
     rt = Runtime{};
+    const int free_before_run = lowest_free_handle();
     {
         std::optional<Terminal> terminal;
-        if (input_is_terminal || output_is_terminal) terminal.emplace(input_is_terminal, console);
+        if (input_is_terminal || output_is_terminal) terminal.emplace(input_is_terminal ? console : std::string_view{});
         rt.streams.input = input_is_terminal ? ::dup(terminal->handle())
                                              : fuzz::open_or_abort(console_path, O_RDONLY);
         rt.streams.output = output_is_terminal ? ::dup(terminal->handle())
@@ -215,6 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (got < 0) std::abort();
         check_report(status, std::string_view(report.data(), static_cast<std::size_t>(got)));
     }
+    // Every handle the run opened (the data file's among them) was given back.
+    if (lowest_free_handle() != free_before_run) std::abort();
     if (::fchdir(fuzzer_folder) != 0) std::abort();
     return 0;
 }

@@ -17,13 +17,14 @@ cmake --workflow --preset fuzz >/dev/null
 failed=0
 for target in "${targets[@]}"; do
     name=${target%_fuzz}
-    seeds=fuzz/corpus/$name
-    work=build-fuzz/corpus/$name
-    findings=fuzz/findings/$target
+    # Full paths: the run target works in a folder of its own while an input runs.
+    seeds=$PWD/fuzz/corpus/$name
+    work=$PWD/build-fuzz/corpus/$name
+    findings=$PWD/fuzz/findings/$target
     log=build-fuzz/$target.log
     mkdir -p "$work" "$findings"
     dictionary=()
-    [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
+    [ -f "fuzz/$name.dict" ] && dictionary=(-dict="$PWD/fuzz/$name.dict")
     echo "== $target: ${seconds}s"
     # -timeout: an input that runs this long is a hang, which is a finding too.
     status=0
