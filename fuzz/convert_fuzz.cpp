@@ -60,10 +60,14 @@ void check_exponent_letters(std::string_view text, IoFailure failure, Real value
     for (std::size_t i = 0; i < text.size(); ++i) {
         // e becomes D, E becomes d, d becomes E and D becomes e.
         char c = text[i];
-        if (c == 'e') c = 'D';
-        else if (c == 'E') c = 'd';
-        else if (c == 'd') c = 'E';
-        else if (c == 'D') c = 'e';
+        if (c == 'e')
+            c = 'D';
+        else if (c == 'E')
+            c = 'd';
+        else if (c == 'd')
+            c = 'E';
+        else if (c == 'D')
+            c = 'e';
         changed = changed || c != text[i];
         other[i] = c;
     }
@@ -71,7 +75,8 @@ void check_exponent_letters(std::string_view text, IoFailure failure, Real value
     Real other_value = 0.0f;
     const IoFailure other_failure = linefit::convert_real({other.data(), text.size()}, other_value);
     if (other_failure != failure) std::abort();
-    if (failure == IoFailure::none && linefit::real_bits(other_value) != linefit::real_bits(value)) {
+    if (failure == IoFailure::none &&
+        linefit::real_bits(other_value) != linefit::real_bits(value)) {
         std::abort();
     }
 }
@@ -123,7 +128,8 @@ void check_against_reference(std::string_view text, IoFailure failure, Real valu
     if ((bits & ~SIGN_BIT) == 0 && (expected_bits & ~SIGN_BIT) <= 1) return;
     if ((expected_bits & ~SIGN_BIT) == 0 && (bits & ~SIGN_BIT) <= 1) return;
     if ((bits ^ expected_bits) & SIGN_BIT) std::abort();
-    const std::uint32_t distance = bits > expected_bits ? bits - expected_bits : expected_bits - bits;
+    const std::uint32_t distance =
+        bits > expected_bits ? bits - expected_bits : expected_bits - bits;
     if (distance > 1) std::abort();
 }
 

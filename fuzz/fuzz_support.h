@@ -21,10 +21,10 @@ inline const std::string& scratch_folder() {
         return std::string(name);
     }();
     static const bool cleaned_at_exit = std::atexit([] {
-        for (const char* leaf : SCRATCH_FILES)
-            ::unlink((folder + "/" + leaf).c_str());
-        ::rmdir(folder.c_str());
-    }) == 0;
+                                            for (const char* leaf : SCRATCH_FILES)
+                                                ::unlink((folder + "/" + leaf).c_str());
+                                            ::rmdir(folder.c_str());
+                                        }) == 0;
     (void)cleaned_at_exit;
     return folder;
 }

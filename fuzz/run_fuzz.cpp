@@ -70,7 +70,7 @@ bool has_long_line(std::string_view console) {
 // standard input is not the terminal), then the end-of-input key whenever its input runs dry,
 // so a read of it always comes to an end; everything written to it is thrown away.
 class Terminal {
-public:
+  public:
     explicit Terminal(std::string_view typed) : typed_(typed) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
@@ -97,7 +97,7 @@ public:
 
     int handle() const { return slave_; }
 
-private:
+  private:
     void pump() {
         std::array<char, 4096> sink{};
         std::size_t typed = 0;
@@ -195,12 +195,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int free_before_run = lowest_free_handle();
     {
         std::optional<Terminal> terminal;
-        if (input_is_terminal || output_is_terminal) terminal.emplace(input_is_terminal ? console : std::string_view{});
+        if (input_is_terminal || output_is_terminal)
+            terminal.emplace(input_is_terminal ? console : std::string_view{});
         rt.streams.input = input_is_terminal ? ::dup(terminal->handle())
                                              : fuzz::open_or_abort(console_path, O_RDONLY);
         rt.streams.output = output_is_terminal ? ::dup(terminal->handle())
                                                : fuzz::open_or_abort("/dev/null", O_WRONLY);
-        rt.streams.error = ::open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        rt.streams.error =
+            ::open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (rt.streams.input < 0 || rt.streams.output < 0 || rt.streams.error < 0) std::abort();
         rt.arguments = std::span<const char* const>(arguments, (word & NO_ARGUMENTS) != 0 ? 0 : 1);
         int status = -1;

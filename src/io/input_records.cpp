@@ -28,6 +28,7 @@ IoFailure refill_from_terminal(Runtime& rt, Unit& unit) {
                                                         static_cast<std::size_t>(unit.buffer_size));
     if (got.error != platform::SystemError::none) {
         unit.at_end_of_file = true;
+        unit.input_refused = true;
         return raise_io_failure(rt, IoFailure::read_failed);
     }
     int length = static_cast<int>(got.count);
@@ -133,6 +134,7 @@ IoFailure refill_from_blocks(Runtime& rt, Unit& unit) {
                                      static_cast<std::size_t>(unit.buffer_size));
             if (got.error != platform::SystemError::none) {
                 unit.at_end_of_file = true;
+                unit.input_refused = true;
                 unit.held_filler = HeldFiller{};
                 return raise_io_failure(rt, IoFailure::read_failed);
             }
@@ -179,6 +181,14 @@ void start_read(Runtime& rt, Unit& unit) {
 IoFailure refill_buffer(Runtime& rt, Unit& unit) {
     unit.filled_length = 0;
     unit.read_position = 0;
+    // A unit whose read the system refused reads as ended from then on. A device forgets its
+    // end of file after every failure, so without this a reader that retries after an error
+    // (the loading loop) would ask the system again and again, and be refused every time:
+    // unit 1 on the printer or error stream when that stream is a file opened for writing.
+    if (unit.input_refused) {
+        unit.at_end_of_file = true;
+        return raise_io_failure(rt, IoFailure::unexpected_end_of_file);
+    }
     return reads_typed_lines(unit) ? refill_from_terminal(rt, unit) : refill_from_blocks(rt, unit);
 }
 
