@@ -1,5 +1,9 @@
 // Fuzz target: number conversion takes any bytes and returns a finite value or one of its
-// three failures.
+// three failures. Beyond that, the result must not depend on a sign written in front (other
+// than by its own sign bit), nor on the case of the exponent letter, and a converted value
+// must lie within one unit in the last place of the correctly rounded Real of the same
+// decimal number (strtod is only the reference here, never the program's own conversion).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,21 +11,138 @@
 
 #include "io/number_conversion.h"
 
+namespace {
+
+using linefit::IoFailure;
+using linefit::Real;
+
+constexpr std::uint32_t SIGN_BIT = 0x80000000u;
+
+bool is_finite(Real value) {
+    return (linefit::real_bits(value) & 0x7F800000u) != 0x7F800000u;
+}
+
+bool is_documented(IoFailure failure) {
+    return failure == IoFailure::none || failure == IoFailure::malformed_mantissa ||
+           failure == IoFailure::invalid_number || failure == IoFailure::real_overflow;
+}
+
+// The same text with a sign written in front: a positive result stays as it is with "+" and
+// changes its sign bit alone with "-" (a zero may come out either way: an all-zero number is
+// +0 whatever its sign, an underflow keeps it).
+void check_sign_symmetry(std::string_view text, IoFailure failure, Real value) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return;
+    if (text.size() + 1 > linefit::MAX_NUMBER_TEXT) return;
+    std::array<char, linefit::MAX_NUMBER_TEXT> signed_text{};
+    text.copy(signed_text.data() + 1, text.size());
+    for (const char sign : {'+', '-'}) {
+        signed_text[0] = sign;
+        Real signed_value = 0.0f;
+        const IoFailure signed_failure =
+            linefit::convert_real({signed_text.data(), text.size() + 1}, signed_value);
+        if (signed_failure != failure) std::abort();
+        if (failure != IoFailure::none) continue;
+        const std::uint32_t bits = linefit::real_bits(value);
+        const std::uint32_t signed_bits = linefit::real_bits(signed_value);
+        if (sign == '+' && signed_bits != bits) std::abort();
+        if (sign == '-' && (signed_bits & ~SIGN_BIT) != (bits & ~SIGN_BIT)) std::abort();
+        if (sign == '-' && (bits & ~SIGN_BIT) != 0 && signed_bits != (bits ^ SIGN_BIT)) {
+            std::abort();
+        }
+    }
+}
+
+// Exponent letters are taken without regard to case, and E and D mean the same.
+void check_exponent_letters(std::string_view text, IoFailure failure, Real value) {
+    std::array<char, 256> other{};
+    if (text.size() > other.size()) return;
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // e becomes D, E becomes d, d becomes E and D becomes e.
+        char c = text[i];
+        if (c == 'e')
+            c = 'D';
+        else if (c == 'E')
+            c = 'd';
+        else if (c == 'd')
+            c = 'E';
+        else if (c == 'D')
+            c = 'e';
+        changed = changed || c != text[i];
+        other[i] = c;
+    }
+    if (!changed) return;
+    Real other_value = 0.0f;
+    const IoFailure other_failure = linefit::convert_real({other.data(), text.size()}, other_value);
+    if (other_failure != failure) std::abort();
+    if (failure == IoFailure::none &&
+        linefit::real_bits(other_value) != linefit::real_bits(value)) {
+        std::abort();
+    }
+}
+
+// A text that converted: the same number in the form strtod reads, or false when the mantissa
+// has no digit (then the value is zero by definition, which needs no reference).
+bool reference_form(std::string_view text, std::array<char, 128>& form) {
+    std::size_t in = 0;
+    std::size_t out = 0;
+    if (in < text.size() && (text[in] == '+' || text[in] == '-')) form[out++] = text[in++];
+    bool digit = false;
+    for (; in < text.size() && ((text[in] >= '0' && text[in] <= '9') || text[in] == '.'); ++in) {
+        digit = digit || text[in] != '.';
+        form[out++] = text[in];
+    }
+    if (!digit) return false;
+    if (in < text.size()) {
+        form[out++] = 'e';
+        if (text[in] != '+' && text[in] != '-') ++in;  // the letter itself
+        for (; in < text.size(); ++in)
+            form[out++] = text[in];
+    }
+    form[out] = '\0';
+    return true;
+}
+
+void check_against_reference(std::string_view text, IoFailure failure, Real value) {
+    if (failure != IoFailure::none && failure != IoFailure::real_overflow) return;
+    std::array<char, 128> form{};
+    if (!reference_form(text, form)) {
+        if (failure != IoFailure::none || (linefit::real_bits(value) & ~SIGN_BIT) != 0) {
+            std::abort();
+        }
+        return;
+    }
+    const double exact = std::strtod(form.data(), nullptr);
+    const double magnitude = exact < 0 ? -exact : exact;
+    // The range ends a hair above the largest Real; beyond a few units of a double from that
+    // bound both answers are plain.
+    constexpr double LARGEST_REAL = 3.4028234663852886e38;
+    if (failure == IoFailure::real_overflow) {
+        if (magnitude < LARGEST_REAL * (1 - 1e-15)) std::abort();
+        return;
+    }
+    if (magnitude > LARGEST_REAL * (1 + 1e-15)) std::abort();
+    const auto expected = static_cast<Real>(exact);
+    const std::uint32_t bits = linefit::real_bits(value);
+    const std::uint32_t expected_bits = linefit::real_bits(expected);
+    if ((bits & ~SIGN_BIT) == 0 && (expected_bits & ~SIGN_BIT) <= 1) return;
+    if ((expected_bits & ~SIGN_BIT) == 0 && (bits & ~SIGN_BIT) <= 1) return;
+    if ((bits ^ expected_bits) & SIGN_BIT) std::abort();
+    const std::uint32_t distance =
+        bits > expected_bits ? bits - expected_bits : expected_bits - bits;
+    if (distance > 1) std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace linefit;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Real value = 0.0f;
-    const IoFailure failure = convert_real(text, value);
-    switch (failure) {
-        case IoFailure::none:
-            if ((real_bits(value) & 0x7F800000u) == 0x7F800000u) std::abort();
-            break;
-        case IoFailure::malformed_mantissa:
-        case IoFailure::invalid_number:
-        case IoFailure::real_overflow:
-            break;
-        default:
-            std::abort();
-    }
+    const IoFailure failure = linefit::convert_real(text, value);
+    if (!is_documented(failure)) std::abort();
+    if (failure == IoFailure::none && !is_finite(value)) std::abort();
+    check_sign_symmetry(text, failure, value);
+    check_exponent_letters(text, failure, value);
+    check_against_reference(text, failure, value);
     return 0;
 }

@@ -12,12 +12,20 @@
 
 namespace linefit::fuzz {
 
+inline const char* const SCRATCH_FILES[] = {"data.dat", "console.txt", "points.dat", "errors.txt"};
+
 inline const std::string& scratch_folder() {
     static const std::string folder = [] {
         char name[] = "/tmp/linefit-fuzz-XXXXXX";
         if (mkdtemp(name) == nullptr) std::abort();
         return std::string(name);
     }();
+    static const bool cleaned_at_exit = std::atexit([] {
+                                            for (const char* leaf : SCRATCH_FILES)
+                                                ::unlink((folder + "/" + leaf).c_str());
+                                            ::rmdir(folder.c_str());
+                                        }) == 0;
+    (void)cleaned_at_exit;
     return folder;
 }
 

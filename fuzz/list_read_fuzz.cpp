@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (reads > size + 1) std::abort();
             const ReadStatus status = read_list(rt, unit_number(1), items, ReadFlags{true, true});
             if (status == ReadStatus::end_of_file) break;
+            if (status != ReadStatus::ok && status != ReadStatus::error) std::abort();
             if (status == ReadStatus::ok && (real_bits(x) & 0x7F800000u) == 0x7F800000u) {
                 std::abort();
             }

@@ -28,7 +28,7 @@ IoFailure refill_from_terminal(Runtime& rt, Unit& unit) {
                                                         static_cast<std::size_t>(unit.buffer_size));
     if (got.error != platform::SystemError::none) {
         unit.at_end_of_file = true;
-        unit.input_failed = true;
+        unit.input_refused = true;
         return raise_io_failure(rt, IoFailure::read_failed);
     }
     int length = static_cast<int>(got.count);
@@ -134,7 +134,7 @@ IoFailure refill_from_blocks(Runtime& rt, Unit& unit) {
                                      static_cast<std::size_t>(unit.buffer_size));
             if (got.error != platform::SystemError::none) {
                 unit.at_end_of_file = true;
-                unit.input_failed = true;
+                unit.input_refused = true;
                 unit.held_filler = HeldFiller{};
                 return raise_io_failure(rt, IoFailure::read_failed);
             }
@@ -181,10 +181,11 @@ void start_read(Runtime& rt, Unit& unit) {
 IoFailure refill_buffer(Runtime& rt, Unit& unit) {
     unit.filled_length = 0;
     unit.read_position = 0;
-    // Input whose system read has failed is not asked again: a device forgets an end of file
-    // after each failed statement, and a reader that retries after errors must still come to
-    // an end rather than fail the same way for ever.
-    if (unit.input_failed) {
+    // A unit whose read the system refused reads as ended from then on. A device forgets its
+    // end of file after every failure, so without this a reader that retries after an error
+    // (the loading loop) would ask the system again and again, and be refused every time:
+    // unit 1 on the printer or error stream when that stream is a file opened for writing.
+    if (unit.input_refused) {
         unit.at_end_of_file = true;
         return raise_io_failure(rt, IoFailure::unexpected_end_of_file);
     }

@@ -48,7 +48,7 @@ struct Unit {
     int filled_length = 0;
     int read_position = 0;
     bool at_end_of_file = false;
-    bool input_failed = false;    // a system read failed: from then on the input has ended
+    bool input_refused = false;   // the system refused a read: it is not asked again
     bool input_ends_line = true;  // the last byte handed out by a refill was LF (or none yet)
     HeldFiller held_filler;
     std::array<unsigned char, FILE_BUFFER_SIZE> later_block{};  // read past held filler

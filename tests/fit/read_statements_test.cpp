@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fit/statement.h"
+#include "runtime/units.h"
 #include "support/input_fixture.h"
 
 namespace linefit {
@@ -92,6 +93,30 @@ TEST(ReadStatements, UnreadableFileEndsLoading) {
     EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
     ::close(unit.handle);
 }
+
+// Unit 1 on a device name whose stream cannot be read (standard output or standard error
+// redirected to a file opened for writing): the loading loop sees one error, then end of
+// file, instead of asking the system again after every error.
+class UnreadableDevice : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnreadableDevice, EndsLoading) {
+    Runtime rt;
+    rt.streams.output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    rt.streams.error = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(rt.streams.output, 0);
+    ASSERT_GE(rt.streams.error, 0);
+    connect_console(rt);
+    open_unit(rt, 1, GetParam(), "OLD");
+    Real x = 0, y = 0;
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
+    close_unit(rt, 1);
+    ::close(rt.streams.output);
+    ::close(rt.streams.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnreadableDevice, ::testing::Values("PRN", "LPT1", "ERR"));
 
 // The file the program loads: good points, a bad one, and a last line without a line end.
 TEST(ReadStatements, LoadingLoopComesToAnEnd) {
