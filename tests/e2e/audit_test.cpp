@@ -20,10 +20,10 @@ constexpr const char* INVALID_REPORT =
 // and the run goes on with no points instead of retrying for ever.
 TEST(DeviceDataUnit, AReadThatFailsEndsTheLoading) {
     for (const char* name : {"PRN", "lpt1.dat", "ERR"}) {
-        RunSetup spec;
-        spec.input = std::string("y\n") + name + "\n";
-        spec.time_limit = std::chrono::milliseconds(5000);
-        const RunResult run = run_program(spec);
+        RunSetup run_setup;
+        run_setup.input = std::string("y\n") + name + "\n";
+        run_setup.time_limit = std::chrono::milliseconds(5000);
+        const RunResult run = run_program(run_setup);
         ASSERT_FALSE(run.timed_out) << name;
         EXPECT_EQ(run.exit_status, 129) << name;
         EXPECT_NE(run.output.find("format:   Number of points read =           0\r\n"),

@@ -70,11 +70,11 @@ void expect_unchanged(const std::string& path, const FileState& before) {
 }
 
 RunSetup file_run(const TempDir& dir, const std::string& name) {
-    RunSetup spec;
-    spec.input = "y\n" + name + "\n";
-    spec.working_directory = dir.path();
-    spec.time_limit = std::chrono::seconds(10);
-    return spec;
+    RunSetup run_setup;
+    run_setup.input = "y\n" + name + "\n";
+    run_setup.working_directory = dir.path();
+    run_setup.time_limit = std::chrono::seconds(10);
+    return run_setup;
 }
 
 // What standard output shows for a file run of the given data: the reference the faulty
@@ -88,8 +88,8 @@ std::string output_for_data(const std::string& data) {
 }
 
 // Runs the built program with its standard streams changed by `rewire` just before it starts.
-RunResult run_rewired(const RunSetup& spec, const std::function<void()>& rewire) {
-    return test::run_in_child(spec, [&rewire] {
+RunResult run_rewired(const RunSetup& run_setup, const std::function<void()>& rewire) {
+    return test::run_in_child(run_setup, [&rewire] {
         rewire();
         ::execl(LINEFIT_BINARY, LINEFIT_BINARY, static_cast<char*>(nullptr));
         ::_exit(127);
@@ -100,9 +100,9 @@ TEST(StandardOutputFault, AFullDeviceEndsTheRunWithItsReport) {
     const TempDir dir;
     const std::string data = dir.write("points.dat", TWO_POINTS);
     const FileState before = state_of(data);
-    RunSetup spec = file_run(dir, "points.dat");
-    spec.output_kind = OutputKind::dev_full;
-    const RunResult run = run_program(spec);
+    RunSetup run_setup = file_run(dir, "points.dat");
+    run_setup.output_kind = OutputKind::dev_full;
+    const RunResult run = run_program(run_setup);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.error,
@@ -146,10 +146,10 @@ TEST_P(ClosedStandardError, TheRunEndsWithItsStatus) {
     const TempDir dir;
     const std::string data = dir.write("points.dat", k.data);
     const FileState before = state_of(data);
-    RunSetup spec;
-    spec.input = k.input;
-    spec.working_directory = dir.path();
-    const RunResult run = run_rewired(spec, [] { ::close(2); });
+    RunSetup run_setup;
+    run_setup.input = k.input;
+    run_setup.working_directory = dir.path();
+    const RunResult run = run_rewired(run_setup, [] { ::close(2); });
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, k.status);
@@ -214,9 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataFileFault, ANamedPipeWithoutWriterReadsAsNoPoints) {
     const TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-    RunSetup spec = file_run(dir, "pipe");
-    spec.time_limit = std::chrono::seconds(5);
-    const RunResult run = run_program(spec);
+    RunSetup run_setup = file_run(dir, "pipe");
+    run_setup.time_limit = std::chrono::seconds(5);
+    const RunResult run = run_program(run_setup);
     ASSERT_FALSE(run.timed_out) << "the run waited for a writer";
     EXPECT_EQ(run.output, FILE_QUESTIONS + "  Number of points read =           0\r\n");
     EXPECT_EQ(run.error, NO_POINTS_REPORT);
@@ -253,9 +253,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, DataEndsInsideAPair,
                          });
 
 TEST(KeyboardFault, InputThatEndsInsideAPairEndsTheRun) {
-    RunSetup spec;
-    spec.input = "n\n1\n";
-    const RunResult run = run_program(spec);
+    RunSetup run_setup;
+    run_setup.input = "n\n1\n";
+    const RunResult run = run_program(run_setup);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.output,
               BANNER + "Read data from a file (Y/n)? " + " Enter x,y:\r\nx( 1)=  y( 1)= \r\n");
@@ -274,13 +274,13 @@ class TerminalHungUp : public ::testing::TestWithParam<HangUpCase> {};
 
 TEST_P(TerminalHungUp, EndsTheRunWithAReadReport) {
     const HangUpCase& k = GetParam();
-    RunSetup spec;
-    spec.input_kind = InputKind::terminal;
-    spec.output_kind = OutputKind::terminal;
-    spec.input = k.typed;
-    spec.hang_up_after = k.waiting_at;
-    spec.time_limit = std::chrono::seconds(5);
-    const RunResult run = run_program(spec);
+    RunSetup run_setup;
+    run_setup.input_kind = InputKind::terminal;
+    run_setup.output_kind = OutputKind::terminal;
+    run_setup.input = k.typed;
+    run_setup.hang_up_after = k.waiting_at;
+    run_setup.time_limit = std::chrono::seconds(5);
+    const RunResult run = run_program(run_setup);
     ASSERT_FALSE(run.timed_out) << "the run went on after its terminal was gone";
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, 1);
@@ -316,9 +316,9 @@ class DataFileChangedWhileOpen : public ::testing::Test {
                            const std::function<void()>& change) {
         const std::string path = std::filesystem::canonical(dir.file(name)).string();
         const auto size = static_cast<long long>(std::filesystem::file_size(path));
-        RunSetup spec = file_run(dir, name);
-        spec.time_limit = std::chrono::seconds(30);
-        return test::run_in_child(spec, [&] {
+        RunSetup run_setup = file_run(dir, name);
+        run_setup.time_limit = std::chrono::seconds(30);
+        return test::run_in_child(run_setup, [&] {
             const pid_t program = ::fork();
             if (program < 0) ::_exit(90);
             if (program == 0) {
