@@ -12,57 +12,41 @@
 namespace linefit {
 namespace {
 
-// One checked step each: the operation, then the fault check of its flags.
+// One checked step: the operation with its own flags, then the fault check of those flags,
+// so that the first operation that faults ends the run.
+template <typename Operation, typename... Operands>
+auto checked(Operation operation, Operands... operands) {
+    FpFlags flags = 0;
+    const auto result = operation(operands..., flags);
+    check_math_fault(flags);
+    return result;
+}
+
 Extended widen(Real x) {
-    FpFlags flags = 0;
-    const Extended result = extended_from_real(x, flags);
-    check_math_fault(flags);
-    return result;
+    return checked(extended_from_real, x);
 }
-
 Extended subtract(Extended a, Extended b) {
-    FpFlags flags = 0;
-    const Extended result = extended_subtract(a, b, flags);
-    check_math_fault(flags);
-    return result;
+    return checked(extended_subtract, a, b);
 }
-
 Extended multiply(Extended a, Extended b) {
-    FpFlags flags = 0;
-    const Extended result = extended_multiply(a, b, flags);
-    check_math_fault(flags);
-    return result;
+    return checked(extended_multiply, a, b);
 }
-
 Extended divide(Extended a, Extended b) {
-    FpFlags flags = 0;
-    const Extended result = extended_divide(a, b, flags);
-    check_math_fault(flags);
-    return result;
+    return checked(extended_divide, a, b);
 }
 
 // A store into a Real: the second rounding, where an overflow shows.
 Real store(Extended x) {
-    FpFlags flags = 0;
-    const Real result = extended_to_real(x, flags);
-    check_math_fault(flags);
-    return result;
+    return checked(extended_to_real, x);
 }
 
-// The running sums: the term added in Extended to the sum, stored at once (the whole step
-// checked together: only the store can overflow, and an invalid operand shows first).
+// The running sums: the term added in Extended to the sum and stored at once, checked as one
+// step (only the store can overflow, and an invalid operand shows first).
 Real add_and_store(Real term, Real sum) {
-    FpFlags flags = 0;
-    const Real result = real_sum(term, sum, flags);
-    check_math_fault(flags);
-    return result;
+    return checked(real_sum, term, sum);
 }
-
 Real multiply_add_and_store(Real a, Real b, Real sum) {
-    FpFlags flags = 0;
-    const Real result = real_product_sum(a, b, sum, flags);
-    check_math_fault(flags);
-    return result;
+    return checked(real_product_sum, a, b, sum);
 }
 
 }  // namespace
