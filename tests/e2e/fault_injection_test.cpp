@@ -91,8 +91,7 @@ std::string output_for_data(const std::string& data) {
 RunResult run_rewired(const RunSetup& run_setup, const std::function<void()>& rewire) {
     return test::run_in_child(run_setup, [&rewire] {
         rewire();
-        ::execl(LINEFIT_BINARY, LINEFIT_BINARY, static_cast<char*>(nullptr));
-        ::_exit(127);
+        test::exec_linefit({});
     });
 }
 
@@ -322,8 +321,7 @@ class DataFileChangedWhileOpen : public ::testing::Test {
             const pid_t program = ::fork();
             if (program < 0) ::_exit(90);
             if (program == 0) {
-                ::execl(LINEFIT_BINARY, LINEFIT_BINARY, static_cast<char*>(nullptr));
-                ::_exit(127);
+                test::exec_linefit({});
             }
             const int descriptor = wait_until_open(program, path);
             if (descriptor < 0) finish(program, 91);
