@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -159,26 +159,38 @@ TEST_F(FileNames, OpenStatementLooksAtTheFirst81CharactersOnly) {
     EXPECT_EQ(c.rt.units.slots[0].unit.unit_name(), path);
 }
 
+// Lays down this thread's effective capabilities for its lifetime, so that a file's permission
+// bits bind even a test run as root (root would otherwise write to a read-only file).
+class WithoutCapabilities {
+  public:
+    WithoutCapabilities() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective = lowered[1].effective = 0;
+        active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutCapabilities() {
+        if (active_) (void)::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutCapabilities(const WithoutCapabilities&) = delete;
+    WithoutCapabilities& operator=(const WithoutCapabilities&) = delete;
+
+    bool active() const { return active_; }
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
 TEST_F(FileNames, ARefusedWriteAccessFallsBackToReading) {
-    // A running program's file cannot be opened for writing, whoever asks: keep one running.
-    // (Not this test's own file: under an emulator that is not what the system executes.)
-    const pid_t sleeper = ::fork();
-    ASSERT_GE(sleeper, 0);
-    if (sleeper == 0) {
-        ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    IoFailure opened = IoFailure::none;
-    for (int tries = 0; tries < 200; ++tries) {  // until the child has become /bin/sleep
-        opened = connect(c.rt, 1, "/bin/sleep");
-        if (opened != IoFailure::none || c.rt.units.slots[0].unit.mode == AccessMode::read) break;
-        close_unit(c.rt, 1);
-        ::usleep(10000);
-    }
-    ::kill(sleeper, SIGKILL);
-    ::waitpid(sleeper, nullptr, 0);
-    ASSERT_EQ(opened, IoFailure::none);
+    const std::string path = dir.write("pts.dat", "1 2\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const WithoutCapabilities plain_user;
+    ASSERT_TRUE(plain_user.active());
+    ASSERT_EQ(connect(c.rt, 1, path), IoFailure::none);
     EXPECT_EQ(c.rt.units.slots[0].unit.mode, AccessMode::read);
+    EXPECT_EQ(test::read_file(path), "1 2\n");
 }
 
 TEST_F(FileNames, ANamedPipeWithoutWriterOpensAtOnceAndEndsAtOnce) {
