@@ -20,28 +20,24 @@
 #include <thread>
 
 #include "support/child_run.h"
+#include "support/screen_texts.h"
 
 namespace linefit {
 namespace {
 
+using test::BANNER;
+using test::END_OF_INPUT_REPORT;
 using test::InputKind;
+using test::MODE_QUESTION;
 using test::OutputKind;
 using test::run_program;
 using test::RunResult;
 using test::RunSetup;
 using test::TempDir;
 
-const std::string BANNER =
-    "************************************\r\n"
-    "Find the least squares linear fit***\r\n"
-    "  y = a + b*x                       \r\n"
-    "************************************\r\n"
-    "\r\n";
 const std::string FILE_QUESTIONS =
-    BANNER + "Read data from a file (Y/n)? " + " Filename containing x-y data in 2-column format: ";
+    BANNER + MODE_QUESTION + " Filename containing x-y data in 2-column format: ";
 
-const std::string END_OF_INPUT_REPORT =
-    "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n";
 const std::string READ_FAILED_REPORT =
     "\r\nrun-time error F6500: READ(CON)\r\n- the input could not be read\r\n";
 const std::string NO_POINTS_REPORT =

@@ -7,23 +7,19 @@
 #include <string>
 
 #include "support/child_run.h"
+#include "support/screen_texts.h"
 
 namespace linefit {
 namespace {
 
+using test::BANNER;
+using test::END_OF_INPUT_REPORT;
 using test::InputKind;
+using test::MODE_QUESTION;
 using test::OutputKind;
 using test::run_program;
 using test::RunResult;
 using test::RunSetup;
-
-const std::string BANNER =
-    "************************************\r\n"
-    "Find the least squares linear fit***\r\n"
-    "  y = a + b*x                       \r\n"
-    "************************************\r\n"
-    "\r\n";
-const std::string MODE_QUESTION = "Read data from a file (Y/n)? ";
 
 TEST(StartOfRun, NoInputShowsTheQuestionThenReportsTheEnd) {
     RunSetup setup;
@@ -31,7 +27,7 @@ TEST(StartOfRun, NoInputShowsTheQuestionThenReportsTheEnd) {
     const RunResult run = run_program(setup);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.output, BANNER + MODE_QUESTION + "\r\n");
-    EXPECT_EQ(run.error, "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n");
+    EXPECT_EQ(run.error, END_OF_INPUT_REPORT);
     EXPECT_EQ(run.exit_status, 1);
 }
 
@@ -43,7 +39,7 @@ TEST(StartOfRun, EndOfInputTypedAtTheFirstQuestion) {
     const RunResult run = run_program(setup);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.output, BANNER + MODE_QUESTION + "\r\n");
-    EXPECT_EQ(run.error, "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n");
+    EXPECT_EQ(run.error, END_OF_INPUT_REPORT);
     EXPECT_EQ(run.exit_status, 1);
 }
 
