@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/number_conversion.h"
+#include "runtime/values/number_conversion.h"
 
 namespace {
 

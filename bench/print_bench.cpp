@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "io/printed_forms.h"
+#include "runtime/values/printed_forms.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "io/number_conversion.h"
+#include "runtime/values/number_conversion.h"
 
 namespace {
 

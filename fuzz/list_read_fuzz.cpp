@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fit/statement.h"
 #include "fuzz_support.h"
 #include "platform/system.h"
-#include "runtime/runtime.h"
-#include "runtime/units.h"
+#include "runtime/statements/statement.h"
+#include "runtime/units/unit_table.h"
+#include "runtime/vocabulary/runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace linefit;

@@ -27,10 +27,10 @@
 #include <string_view>
 #include <thread>
 
-#include "fit/program.h"
+#include "app/program.h"
 #include "fuzz_support.h"
 #include "platform/system.h"
-#include "runtime/runtime.h"
+#include "runtime/vocabulary/runtime.h"
 
 namespace {
 

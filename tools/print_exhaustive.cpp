@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "fit/math_fault.h"
-#include "io/printed_forms.h"
+#include "numeric/math_fault.h"
+#include "runtime/values/printed_forms.h"
 #include "support/print_reference.h"
 
 namespace {

@@ -16,9 +16,17 @@ static_assert(std::numeric_limits<Real>::is_iec559 && sizeof(Real) == 4,
 static_assert(std::numeric_limits<double>::is_iec559 && sizeof(double) == 8,
               "double must be IEEE-754 binary64");
 
-inline std::uint32_t real_bits(Real x) { return std::bit_cast<std::uint32_t>(x); }
-inline Real real_from_bits(std::uint32_t bits) { return std::bit_cast<Real>(bits); }
-inline std::uint64_t double_bits(double x) { return std::bit_cast<std::uint64_t>(x); }
-inline double double_from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+inline std::uint32_t real_bits(Real x) {
+    return std::bit_cast<std::uint32_t>(x);
+}
+inline Real real_from_bits(std::uint32_t bits) {
+    return std::bit_cast<Real>(bits);
+}
+inline std::uint64_t double_bits(double x) {
+    return std::bit_cast<std::uint64_t>(x);
+}
+inline double double_from_bits(std::uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
 
 }  // namespace linefit

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
-#include "runtime/units.h"
+#include "runtime/units/unit_table.h"
+#include "runtime/vocabulary/runtime.h"
 
 namespace linefit::test {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <thread>
 
-#include "runtime/runtime.h"
-#include "runtime/units.h"
+#include "runtime/units/unit_table.h"
+#include "runtime/vocabulary/runtime.h"
 
 namespace linefit::test {
 

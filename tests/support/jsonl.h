@@ -18,7 +18,7 @@ struct JsonValue {
 };
 
 class JsonRecord {
-public:
+  public:
     bool has(const std::string& key) const { return fields_.count(key) != 0; }
     const std::string& str(const std::string& key) const { return get(key).text; }
     long long integer(const std::string& key) const { return std::stoll(get(key).text); }
@@ -28,7 +28,7 @@ public:
 
     static JsonRecord parse(const std::string& line);
 
-private:
+  private:
     const JsonValue& get(const std::string& key) const {
         auto it = fields_.find(key);
         if (it == fields_.end()) throw std::runtime_error("no field " + key + " in " + line_);
@@ -41,7 +41,8 @@ private:
 namespace detail {
 
 inline void skip_space(const std::string& s, std::size_t& i) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
 }
 
 inline std::string read_string(const std::string& s, std::size_t& i) {
@@ -51,16 +52,25 @@ inline std::string read_string(const std::string& s, std::size_t& i) {
         if (s[i] == '\\' && i + 1 < s.size()) {
             ++i;
             switch (s[i]) {
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
-                    const unsigned code = static_cast<unsigned>(std::stoul(s.substr(i + 1, 4), nullptr, 16));
+                    const unsigned code =
+                        static_cast<unsigned>(std::stoul(s.substr(i + 1, 4), nullptr, 16));
                     out += static_cast<char>(code);  // the files only escape single bytes
                     i += 4;
                     break;
                 }
-                default: out += s[i]; break;
+                default:
+                    out += s[i];
+                    break;
             }
         } else {
             out += s[i];
@@ -80,7 +90,10 @@ inline JsonRecord JsonRecord::parse(const std::string& line) {
     for (;;) {
         detail::skip_space(line, i);
         if (i >= line.size() || line[i] == '}') break;
-        if (line[i] == ',') { ++i; continue; }
+        if (line[i] == ',') {
+            ++i;
+            continue;
+        }
         const std::string key = detail::read_string(line, i);
         detail::skip_space(line, i);
         ++i;  // colon
@@ -93,21 +106,30 @@ inline JsonRecord JsonRecord::parse(const std::string& line) {
             ++i;
             for (;;) {
                 detail::skip_space(line, i);
-                if (line[i] == ']') { ++i; break; }
-                if (line[i] == ',') { ++i; continue; }
+                if (line[i] == ']') {
+                    ++i;
+                    break;
+                }
+                if (line[i] == ',') {
+                    ++i;
+                    continue;
+                }
                 if (line[i] == '"') {
                     value.items.push_back(detail::read_string(line, i));
                 } else {
                     const std::size_t start = i;
-                    while (line[i] != ',' && line[i] != ']') ++i;
+                    while (line[i] != ',' && line[i] != ']')
+                        ++i;
                     value.items.push_back(line.substr(start, i - start));
                 }
             }
         } else {
             const std::size_t start = i;
-            while (i < line.size() && line[i] != ',' && line[i] != '}') ++i;
+            while (i < line.size() && line[i] != ',' && line[i] != '}')
+                ++i;
             value.text = line.substr(start, i - start);
-            while (!value.text.empty() && value.text.back() == ' ') value.text.pop_back();
+            while (!value.text.empty() && value.text.back() == ' ')
+                value.text.pop_back();
         }
         record.fields_[key] = value;
     }

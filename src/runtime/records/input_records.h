@@ -1,0 +1,54 @@
+// Input records: the characters of a unit's current record, one at a time, for the value
+// readers; where a record's content ends (its first CR or LF), the move to the next record,
+// refills from a file, a pipe or a terminal, and the end of the input. Every operation that
+// may need input returns the failure it raised (end of file, read_failed, line_too_long), to
+// be passed up untouched to the statement frame.
+#pragma once
+
+#include "runtime/vocabulary/io_failure.h"
+#include "runtime/vocabulary/runtime.h"
+
+namespace linefit {
+
+inline constexpr unsigned char LINE_FEED = 10;
+inline constexpr unsigned char CARRIAGE_RETURN = 13;
+inline constexpr unsigned char CONTROL_Z = 26;
+// A typed line may hold this many characters before its line end: the console buffer less
+// the two bytes of a CR LF.
+inline constexpr int TERMINAL_LINE_LIMIT = CONSOLE_BUFFER_SIZE - 2;
+
+constexpr bool ends_record_content(unsigned char c) {
+    return c == CARRIAGE_RETURN || c == LINE_FEED;
+}
+
+// First step of every read statement. On a device that owes the screen something after a
+// write (a shared console), the owed line end is settled and the buffer emptied, so the read
+// starts with a freshly typed line.
+void start_read(Runtime& rt, Unit& unit);
+
+// Obtains new input when the buffer is used up; leaves read_position at 0 and filled_length
+// above 0, or raises end of file, read_failed or line_too_long. Used by next_char only.
+IoFailure refill_buffer(Runtime& rt, Unit& unit);
+
+// The next byte of the unit's input, refilling the buffer when it is used up.
+inline IoFailure next_char(Runtime& rt, Unit& unit, unsigned char& c) {
+    if (unit.read_position == unit.filled_length) {
+        if (const IoFailure failure = refill_buffer(rt, unit); failure != IoFailure::none) {
+            return failure;
+        }
+    }
+    c = unit.buffer[static_cast<std::size_t>(unit.read_position++)];
+    return IoFailure::none;
+}
+
+// Steps back over the byte next_char has just handed out.
+inline void unread_char(Unit& unit) {
+    if (unit.read_position > 0) --unit.read_position;
+}
+
+// Moves the unit to the start of the next record, skipping what is left of the current one.
+// A terminal line is always consumed whole, and a read statement takes at least one line.
+// On a device it also tells the console that the user's line end moved the cursor.
+IoFailure finish_record(Runtime& rt, Unit& unit);
+
+}  // namespace linefit

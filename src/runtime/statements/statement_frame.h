@@ -1,0 +1,31 @@
+// The statement frame: how a statement begins and the one path by which a failure raised
+// anywhere inside it comes back to it. A layer that meets a failure returns
+// raise_io_failure(kind); every layer above returns that value untouched; the statement's
+// own frame alone hands it to settle_io_failure, which turns it into a raw result or a report.
+#pragma once
+
+#include "runtime/vocabulary/io_failure.h"
+#include "runtime/vocabulary/runtime.h"
+#include "runtime/vocabulary/statement_types.h"
+
+namespace linefit {
+
+// Step 1 of every statement: record its kind and flags; no unit yet, no failure.
+void begin_statement(Runtime& rt, StatementKind kind, ReadFlags flags = {});
+
+// Records the unit the statement has looked up (shown in a report, given up on failure).
+inline void set_statement_unit(Runtime& rt, Unit* unit) {
+    rt.statement.unit = unit;
+}
+
+// At the statement frame, for a failure that came back: the unit gives up its per-statement
+// work, and then the failure either returns as a raw result (-1 for end of file, the
+// failure's number otherwise) or, when the statement does not handle it, is reported and the
+// run ends there.
+int settle_io_failure(Runtime& rt, IoFailure kind);
+
+constexpr ReadStatus read_status_from_raw(int raw) {
+    return raw == 0 ? ReadStatus::ok : raw < 0 ? ReadStatus::end_of_file : ReadStatus::error;
+}
+
+}  // namespace linefit

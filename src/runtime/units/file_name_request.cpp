@@ -1,0 +1,121 @@
+// The request for a data file name when an OPEN statement is given a blank one.
+#include "runtime/units/file_name_request.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/system.h"
+#include "runtime/records/input_records.h"
+#include "runtime/records/output_records.h"
+#include "runtime/units/unit_table.h"
+#include "runtime/vocabulary/io_failure.h"
+
+namespace linefit {
+
+namespace {
+
+// An argument supplies at most this many characters of a name.
+constexpr std::size_t ARGUMENT_NAME_LIMIT = 80;
+constexpr std::string_view PROMPT = "File name missing or blank - please enter file name\r\nUNIT ";
+
+using ReplyBuffer = std::array<char, FILE_NAME_REQUEST_CAPACITY>;
+
+void store_name(std::string_view trimmed, std::array<char, UNIT_NAME_CAPACITY>& name, int& length) {
+    const std::size_t size = std::min(trimmed.size(), name.size());
+    std::copy_n(trimmed.begin(), size, name.begin());
+    length = static_cast<int>(size);
+}
+
+// The prompt, with the unit number in decimal, written in one piece straight to standard
+// output: the console's record and line state are not involved.
+void write_prompt(Runtime& rt, Integer unit) {
+    std::array<char, PROMPT.size() + 12> text{};
+    std::copy(PROMPT.begin(), PROMPT.end(), text.begin());
+    std::size_t used = PROMPT.size();
+    std::array<char, 10> digits{};
+    std::size_t count = 0;
+    std::uint32_t magnitude =
+        unit < 0 ? 0u - static_cast<std::uint32_t>(unit) : static_cast<std::uint32_t>(unit);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0)
+        text[used++] = digits[--count];
+    text[used++] = '?';
+    text[used++] = ' ';
+    (void)platform::write_bytes(rt.streams.output, text.data(), used);
+}
+
+// A reply typed at a terminal: one line from the system's line input, without its line end.
+// The line input is asked for the reply and its LF, so a reply of the full buffer arrives
+// whole; what is longer stays for the next console read.
+IoFailure read_typed_reply(Runtime& rt, ReplyBuffer& reply, int& length) {
+    std::array<char, FILE_NAME_REQUEST_CAPACITY + 1> line{};
+    const platform::Transfer got = platform::read_bytes(rt.streams.input, line.data(), line.size());
+    if (got.error != platform::SystemError::none) {
+        return raise_io_failure(IoFailure::read_failed);
+    }
+    // Nothing delivered is the end of the input: asking again would wait on nothing forever.
+    if (got.count == 0) return raise_io_failure(IoFailure::unexpected_end_of_file);
+    auto size = static_cast<std::size_t>(got.count);
+    while (size > 0 && ends_record_content(static_cast<unsigned char>(line[size - 1])))
+        --size;
+    size = std::min(size, reply.size());
+    std::copy_n(line.begin(), size, reply.begin());
+    length = static_cast<int>(size);
+    return IoFailure::none;
+}
+
+// A reply from redirected input, through the console input unit's records: the first
+// characters of the record's content, the rest of the record dropped.
+IoFailure read_redirected_reply(Runtime& rt, Unit& console, ReplyBuffer& reply, int& length) {
+    length = 0;
+    for (;;) {
+        unsigned char c = 0;
+        if (const IoFailure f = next_char(rt, console, c); f != IoFailure::none) return f;
+        if (ends_record_content(c)) {
+            unread_char(console);
+            break;
+        }
+        if (length < static_cast<int>(reply.size()))
+            reply[static_cast<std::size_t>(length++)] = static_cast<char>(c);
+    }
+    return finish_record(rt, console);
+}
+
+}  // namespace
+
+IoFailure ask_file_name(Runtime& rt, Integer unit, std::array<char, UNIT_NAME_CAPACITY>& name,
+                        int& length) {
+    if (rt.arguments_used < static_cast<int>(rt.arguments.size())) {
+        const char* argument = rt.arguments[static_cast<std::size_t>(rt.arguments_used++)];
+        const std::string_view trimmed =
+            trim_name({argument, ::strnlen(argument, ARGUMENT_NAME_LIMIT)});
+        if (!trimmed.empty()) {
+            store_name(trimmed, name, length);
+            return IoFailure::none;
+        }
+    } else {
+        end_console_line(rt, rt.units.console_for_output());
+    }
+    Unit& console = rt.units.console_input;
+    for (;;) {
+        write_prompt(rt, unit);
+        ReplyBuffer reply{};
+        int reply_length = 0;
+        const IoFailure f = console.terminal_input
+                                ? read_typed_reply(rt, reply, reply_length)
+                                : read_redirected_reply(rt, console, reply, reply_length);
+        if (f != IoFailure::none) return f;
+        const std::string_view trimmed =
+            trim_name({reply.data(), static_cast<std::size_t>(reply_length)});
+        if (!trimmed.empty()) {
+            store_name(trimmed, name, length);
+            return IoFailure::none;
+        }
+    }
+}
+
+}  // namespace linefit

@@ -1,0 +1,44 @@
+// The unit table: the console unit connected at the start of the run, the lookup of the Unit
+// a statement works on, and the connection and release of numbered units (the work of the
+// OPEN and CLOSE statements, whose frames are in runtime/statements/connect_statements.cpp).
+//
+// Names: a name is trimmed of blanks; "USER" means "CON"; a device name (device_names.h) is
+// that device, its extension dropped. Every other name is an existing file: nothing is ever
+// created or truncated.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/vocabulary/io_failure.h"
+#include "runtime/vocabulary/runtime.h"
+#include "runtime/vocabulary/statement_types.h"
+
+namespace linefit {
+
+enum class Direction : std::uint8_t { input, output };
+
+// The most characters of a file name an OPEN statement looks at.
+inline constexpr int OPEN_NAME_LIMIT = UNIT_NAME_CAPACITY;
+
+// Connects the console before the program's first statement: one shared Unit when standard
+// input and standard output are both terminals, one Unit per direction otherwise.
+void connect_console(Runtime& rt);
+
+// The Unit a statement on `unit` works on, or nullptr when the number is not connected.
+Unit* find_unit(Runtime& rt, UnitId unit, Direction direction);
+
+// Leading blanks removed, then trailing ones; only the blank counts, tabs stay.
+std::string_view trim_name(std::string_view name);
+
+// Connects unit `number` to the trimmed, non-empty `name` as an existing file or a device,
+// positioned at its start. On failure (file_not_found, access_denied, too_many_open_files,
+// invalid_open, too_many_units) the table is as it was. A number already connected is
+// released first once the new connection has been made.
+IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name);
+
+// Releases unit `number`: a line it owes is ended, a handle the system opened for it is
+// given back (the file stays as it was), and its slot is freed. A number not connected is
+// left alone. Raises nothing.
+void release_unit(Runtime& rt, Integer number);
+
+}  // namespace linefit

@@ -1,0 +1,65 @@
+// List-directed reading: the scanner that cuts a unit's records into free-form values
+// (blanks, commas and record ends as separators, null values, the slash, repeat counts,
+// parenthesised and quoted values), the repeat count reader, and the giving of a value to a
+// Real item. All state is fixed in size and lives for one statement.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "numeric/real.h"
+#include "runtime/vocabulary/io_failure.h"
+#include "runtime/vocabulary/runtime.h"
+#include "runtime/vocabulary/statement_types.h"
+
+namespace linefit {
+
+// The longest value the scanner keeps; a longer one is consumed to its separator and fails.
+inline constexpr int VALUE_TEXT_CAPACITY = 260;
+
+enum class ValueForm : std::uint8_t { plain_value, parenthesised_value, quoted_value };
+
+inline constexpr char COMMA_SEPARATOR = ',';
+inline constexpr char BLANK_SEPARATOR = ' ';
+inline constexpr char SLASH_SEPARATOR = '/';
+
+// The scanner state of one read_list statement; its start values are the statement's start.
+struct ScannerState {
+    // Only the first value_length characters mean anything: nothing is cleared per statement.
+    std::array<char, VALUE_TEXT_CAPACITY> value_text;
+    int value_length = 0;
+    bool value_too_long = false;  // the value had more characters than value_text holds
+    ValueForm value_form = ValueForm::plain_value;
+    std::uint16_t pending_repeat = 0;
+    char last_separator = COMMA_SEPARATOR;
+    bool ended_with_record = false;
+
+    std::string_view text() const {
+        return {value_text.data(), static_cast<std::size_t>(value_length)};
+    }
+    bool is_null() const { return value_length == 0 && !value_too_long; }
+};
+
+// Scans the next value of the unit into the scanner state. Leaves the unit right after the
+// separator that ended the value (at the start of the next record when the record end ended
+// it, with ended_with_record set), or right after the "*" of a failing repeat count.
+IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state);
+
+// The repeat count written before a "*": an optional sign, then decimal digits, or an
+// optional decimal base (empty or 0: 16), "#" and digits of that base. The count is the low
+// 16 bits of the value. Fails with invalid_integer, repeated_base_mark, invalid_base or
+// integer_overflow at the character that shows the fault; a count of 0 is not its concern.
+IoFailure read_repeat_count(std::string_view text, std::uint16_t& count);
+
+// Gives the scanned value to a Real item: a null value leaves it unchanged; a parenthesised
+// or quoted value fails with wrong_value_form; a plain one is converted or fails.
+IoFailure give_real(const ScannerState& state, Real& item);
+
+// The items of a list-directed read, after start_read: each item gets the next value (a
+// repeated one while a repeat count is pending) until a slash leaves the rest unchanged; then
+// the rest of the record is skipped unless the last value ended with it.
+IoFailure read_list_values(Runtime& rt, Unit& unit, std::span<Real* const> items);
+
+}  // namespace linefit

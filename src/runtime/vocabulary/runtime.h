@@ -1,0 +1,61 @@
+// Runtime: all state of a run that the input/output layer keeps (the streams it was given,
+// the unit table with the console, the running statement's failure state, the command line
+// for blank file names). One object, passed explicitly, so that a test can build a fresh one
+// on descriptors of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/system.h"
+#include "runtime/vocabulary/statement_types.h"
+#include "runtime/vocabulary/unit.h"
+
+namespace linefit {
+
+inline constexpr int UNIT_SLOTS = 20;
+
+struct Streams {
+    platform::Handle input = platform::STANDARD_INPUT;
+    platform::Handle output = platform::STANDARD_OUTPUT;
+    platform::Handle error = platform::STANDARD_ERROR;
+};
+
+struct UnitSlot {
+    bool connected = false;
+    std::int16_t number = 0;
+    Unit unit;
+};
+
+// Slot 0, the console, is one Unit when standard input and output are both terminals and
+// two (one per direction) otherwise.
+struct UnitTable {
+    bool shared_console = false;
+    Unit console_input;
+    Unit console_output;  // unused while shared_console is set
+    std::array<UnitSlot, UNIT_SLOTS> slots;
+
+    Unit& console_for_input() { return console_input; }
+    Unit& console_for_output() { return shared_console ? console_input : console_output; }
+};
+
+// The failure state of the running statement, set when the statement begins.
+struct StatementState {
+    StatementKind kind = StatementKind::none;
+    Unit* unit = nullptr;  // none until the statement has looked its unit up
+    ReadFlags flags{};
+    // For an OPEN statement, the trimmed name being opened (the name a report shows).
+    std::array<char, UNIT_NAME_CAPACITY> open_name{};
+    int open_name_length = 0;
+};
+
+struct Runtime {
+    Streams streams;
+    UnitTable units;
+    StatementState statement;
+    std::span<const char* const> arguments;  // command-line arguments, program name excluded
+    int arguments_used = 0;
+};
+
+}  // namespace linefit

@@ -1,0 +1,187 @@
+// The line fit: results to the bit for well-posed and degenerate point sets, the fault that
+// ends a fit and what it leaves written, and the reference cases.
+#include "app/line_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "numeric/extended_bits.h"
+#include "numeric/math_fault.h"
+#include "support/jsonl.h"
+
+namespace linefit {
+namespace {
+
+// Left in both results before a fit, to see which of them a fault left unwritten.
+constexpr std::uint32_t UNTOUCHED = 0x7FC0DEAD;
+
+struct FitOutcome {
+    std::optional<MathFault> fault;
+    std::uint32_t slope = UNTOUCHED;
+    std::uint32_t intercept = UNTOUCHED;
+};
+
+FitOutcome run_fit(const std::vector<Real>& x, const std::vector<Real>& y, Integer count) {
+    Real intercept = real_from_bits(UNTOUCHED);
+    Real slope = real_from_bits(UNTOUCHED);
+    FitOutcome outcome;
+    try {
+        fit_line(x, y, count, intercept, slope);
+    } catch (const MathFaultError& e) {
+        outcome.fault = e.kind;
+    }
+    outcome.slope = real_bits(slope);
+    outcome.intercept = real_bits(intercept);
+    return outcome;
+}
+
+FitOutcome run_fit(const std::vector<Real>& x, const std::vector<Real>& y) {
+    return run_fit(x, y, static_cast<Integer>(x.size()));
+}
+
+std::string hex(std::uint32_t bits) {
+    return real_hex(real_from_bits(bits));
+}
+
+struct FitCase {
+    const char* name;
+    std::vector<Real> x;
+    std::vector<Real> y;
+    std::uint32_t slope;
+    std::uint32_t intercept;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LineFitResult : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(LineFitResult, GivesTheseBits) {
+    const FitCase& c = GetParam();
+    const FitOutcome outcome = run_fit(c.x, c.y);
+    ASSERT_FALSE(outcome.fault.has_value());
+    EXPECT_EQ(hex(outcome.slope), hex(c.slope));
+    EXPECT_EQ(hex(outcome.intercept), hex(c.intercept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, LineFitResult,
+    ::testing::Values(
+        FitCase{"exact_line", {1, 2, 3}, {2, 4, 6}, 0x40000000, 0x00000000},
+        // The means are rounded to Real before use: not 13/14 and 1/2.
+        FitCase{"rounded_means", {1, 2, 4}, {1, 3, 4}, 0x3F6DB6D8, 0x3F00000B},
+        FitCase{"decimal_data",
+                {1, 2, 3, 4, 5},
+                {2.2f, 4.1f, 6.3f, 7.9f, 10.1f},
+                0x3FFAE14A,
+                0x3E75C250},
+        // A single point whose x*x is inexact in Real leaves a residue as denominator.
+        FitCase{"one_inexact_point", {0.1f}, {0.3f}, 0xBF8BA2E9, 0x3ED1745E}));
+
+struct FaultCase {
+    const char* name;
+    std::vector<Real> x;
+    std::vector<Real> y;
+    MathFault fault;
+    bool slope_written;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LineFitFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(LineFitFault, EndsTheFitThere) {
+    const FaultCase& c = GetParam();
+    const FitOutcome outcome = run_fit(c.x, c.y);
+    ASSERT_TRUE(outcome.fault.has_value());
+    EXPECT_EQ(*outcome.fault, c.fault);
+    EXPECT_EQ(outcome.slope != UNTOUCHED, c.slope_written);
+    EXPECT_EQ(hex(outcome.intercept), hex(UNTOUCHED));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Degenerate, LineFitFault,
+    ::testing::Values(
+        FaultCase{"no_points", {}, {}, MathFault::invalid, false},
+        FaultCase{"same_point_twice", {2, 2}, {3, 3}, MathFault::invalid, false},
+        FaultCase{"one_exact_point", {3}, {5}, MathFault::invalid, false},
+        // mean_y is the Real nearest to 4/3, so the numerator is not zero.
+        FaultCase{"all_x_equal", {1, 1, 1}, {1, 1, 2}, MathFault::divide_by_zero, false},
+        // 3 * y is not a Real, so the numerator keeps a residue.
+        FaultCase{"one_point_inexact_y", {3}, {0.1f}, MathFault::divide_by_zero, false}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Overflow, LineFitFault,
+    ::testing::Values(
+        FaultCase{"first_square_too_large", {2e19f, 1e19f}, {1, 2}, MathFault::overflow, false},
+        FaultCase{"sum_of_y_too_large", {1, 2}, {3e38f, 3e38f}, MathFault::overflow, false},
+        FaultCase{"slope_too_large", {1, 2}, {-3e38f, 3e38f}, MathFault::overflow, false},
+        // The slope 3e38 is stored; mean_y - slope * mean_x is not.
+        FaultCase{"intercept_too_large", {1, 2}, {-1.5e38f, 1.5e38f}, MathFault::overflow, true}));
+
+TEST(LineFit, ReadsOnlyTheFirstPointCountPoints) {
+    const std::vector<Real> x{1, 2, 3, 1e30f};
+    const std::vector<Real> y{2, 4, 6, -1e30f};
+    const FitOutcome outcome = run_fit(x, y, 3);
+    ASSERT_FALSE(outcome.fault.has_value());
+    EXPECT_EQ(hex(outcome.slope), hex(0x40000000));
+    EXPECT_EQ(hex(outcome.intercept), hex(0x00000000));
+}
+
+TEST(LineFit, NegativeCountIsNoPointsAtAll) {
+    const FitOutcome outcome = run_fit({1}, {1}, -5);
+    ASSERT_TRUE(outcome.fault.has_value());
+    // The count itself divides: 0 / -5 is a quiet zero, so the fault comes from 0/0 later.
+    EXPECT_EQ(*outcome.fault, MathFault::invalid);
+}
+
+TEST(LineFit, SubnormalPointsPassSilently) {
+    // x*x underflows to zero in every sum; the fit carries on with what is left.
+    const FitOutcome outcome = run_fit({real_from_bits(0x00000001), 1}, {1, 2});
+    EXPECT_FALSE(outcome.fault.has_value());
+}
+
+TEST(LineFit, RefusesACountPastTheArrays) {
+    const std::vector<Real> x{1, 2};
+    Real intercept = 0;
+    Real slope = 0;
+    EXPECT_THROW(fit_line(x, x, 3, intercept, slope), std::out_of_range);
+}
+
+std::vector<Real> reals_from_hex(const std::vector<std::string>& patterns) {
+    std::vector<Real> values;
+    for (const std::string& p : patterns) {
+        values.push_back(real_from_bits(static_cast<std::uint32_t>(std::stoul(p, nullptr, 16))));
+    }
+    return values;
+}
+
+TEST(LineFitReference, EveryCaseGivesItsBitsOrFault) {
+    const auto records = test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/fit.jsonl");
+    ASSERT_FALSE(records.empty());
+    for (const test::JsonRecord& r : records) {
+        if (r.flag("ambiguous")) continue;
+        const std::vector<Real> x = reals_from_hex(r.list("x_bits"));
+        const std::vector<Real> y = reals_from_hex(r.list("y_bits"));
+        const FitOutcome outcome = run_fit(x, y, static_cast<Integer>(r.integer("count")));
+        if (r.str("result") == "fault") {
+            ASSERT_TRUE(outcome.fault.has_value()) << r.line();
+            EXPECT_EQ(static_cast<int>(*outcome.fault), r.integer("fault")) << r.line();
+        } else {
+            ASSERT_FALSE(outcome.fault.has_value()) << r.line();
+            EXPECT_EQ(hex(outcome.slope), r.str("slope_bits")) << r.line();
+            EXPECT_EQ(hex(outcome.intercept), r.str("intercept_bits")) << r.line();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace linefit

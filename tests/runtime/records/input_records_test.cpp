@@ -1,0 +1,280 @@
+// Input records on data files, pipes, redirected console input and terminals.
+#include "runtime/records/input_records.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/input_fixture.h"
+
+namespace linefit {
+namespace {
+
+using test::FedPipe;
+using test::PseudoTerminal;
+using test::TempFile;
+
+struct Records {
+    std::vector<std::string> contents;
+    IoFailure end = IoFailure::none;
+};
+
+// Reads record contents the way the value readers do (up to the first CR or LF, then
+// finish_record) until a failure; gives up after a bound so a fault cannot hang the test.
+Records read_records(Runtime& rt, Unit& unit, int bound = 100) {
+    Records out;
+    for (int n = 0; n < bound; ++n) {
+        std::string content;
+        unsigned char c = 0;
+        IoFailure failure = IoFailure::none;
+        while ((failure = next_char(rt, unit, c)) == IoFailure::none && !ends_record_content(c)) {
+            content.push_back(static_cast<char>(c));
+        }
+        if (failure != IoFailure::none) {
+            out.end = failure;
+            return out;
+        }
+        unread_char(unit);
+        if (const IoFailure f = finish_record(rt, unit); f != IoFailure::none) {
+            out.end = f;
+            return out;
+        }
+        out.contents.push_back(content);
+    }
+    return out;
+}
+
+std::string repeated(char c, std::size_t n) {
+    return std::string(n, c);
+}
+
+// Ctrl+Z and NUL bytes in a few long stretches.
+std::string mixed_filler(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s.push_back((i / 700) % 2 == 0 ? '\x1a' : '\0');
+    return s;
+}
+
+struct RecordCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> contents;
+};
+
+std::vector<RecordCase> record_cases() {
+    const std::string a1020 = repeated('a', 1020);
+    const std::string long_line = repeated('7', 5000);
+    const std::string filler_block = repeated('\0', FILE_BUFFER_SIZE);
+    return {
+        {"crlf_line_ends", "1 2\r\n3 4\r\n", {"1 2", "3 4"}},
+        {"lf_line_ends", "1 2\n3 4\n", {"1 2", "3 4"}},
+        {"last_line_without_line_end", "1 2\n3 4", {"1 2", "3 4"}},
+        {"last_line_without_line_end_at_window_size", a1020 + "\n3 4", {a1020, "3 4"}},
+        {"lone_cr_ends_content", "1 2\r3 4\n5\n", {"1 2", "5"}},
+        {"empty_lines", "\n\r\n\n", {"", "", ""}},
+        {"empty_file", "", {}},
+        {"only_control_z", "\x1a\x1a\x1a", {}},
+        {"trailing_control_z", "1 2\n3 4\n\x1a", {"1 2", "3 4"}},
+        {"trailing_mixed_filler", std::string("1 2\n3 4\n\x1a\0\x1a\0", 12), {"1 2", "3 4"}},
+        {"filler_after_unended_line", "3 4\x1a", {"3 4"}},
+        {"trailing_filler_across_windows", "1 2\n" + mixed_filler(3000), {"1 2"}},
+        {"filler_inside_a_line",
+         "1\x1a"
+         "2\n",
+         {"1\x1a"
+          "2"}},
+        {"filler_at_window_end_then_data",
+         a1020 + std::string(4, '\0') + "b\n",
+         {a1020 + std::string(4, '\0') + "b"}},
+        {"filler_as_long_as_the_window_then_data",
+         "1 2\n" + filler_block + "3 4\n",
+         {"1 2", filler_block + "3 4"}},
+        {"long_mixed_filler_then_data",
+         "1 2\n" + mixed_filler(5000) + "3 4\n",
+         {"1 2", mixed_filler(5000) + "3 4"}},
+        {"line_many_times_the_window", long_line + "\n1 2\n", {long_line, "1 2"}},
+    };
+}
+
+class FileRecords : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(FileRecords, ReadFromDataFile) {
+    const RecordCase& c = GetParam();
+    const TempFile file(c.bytes);
+    Runtime rt;
+    Unit& unit = test::connect_sequential(rt, file.open_for_reading());
+    const Records got = read_records(rt, unit);
+    EXPECT_EQ(got.contents, c.contents);
+    EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
+    EXPECT_TRUE(unit.at_end_of_file);
+    ::close(unit.handle);
+}
+
+TEST_P(FileRecords, ReadFromPipe) {
+    const RecordCase& c = GetParam();
+    const FedPipe pipe(c.bytes);
+    Runtime rt;
+    Unit& unit = test::connect_sequential(rt, pipe.read_end());
+    const Records got = read_records(rt, unit);
+    EXPECT_EQ(got.contents, c.contents);
+    EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, FileRecords, ::testing::ValuesIn(record_cases()), test::case_name);
+
+TEST(FileRecords, EndOfFileStaysSet) {
+    const TempFile file("1\n");
+    Runtime rt;
+    Unit& unit = test::connect_sequential(rt, file.open_for_reading());
+    EXPECT_EQ(read_records(rt, unit).contents, std::vector<std::string>{"1"});
+    unsigned char c = 0;
+    EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
+    EXPECT_TRUE(unit.at_end_of_file);
+    ::close(unit.handle);
+}
+
+// A file that opens but whose reads fail: one read_failed, then end of file without asking the
+// system again, so a reader that retries after errors comes to an end.
+TEST(FileRecords, FailingReadsFailOnceThenEnd) {
+    Runtime rt;
+    Unit& unit = test::connect_sequential(rt, ::open(".", O_RDONLY | O_DIRECTORY));
+    unsigned char c = 0;
+    EXPECT_EQ(next_char(rt, unit, c), IoFailure::read_failed);
+    ::close(unit.handle);  // any further system read would now fail differently
+    unit.handle = -1;
+    EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
+    EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
+}
+
+// Redirected console input: a device unit taking 132-byte blocks from a pipe.
+TEST(RedirectedConsole, FillerAsLongAsTheBufferThenData) {
+    const std::string filler = repeated('\x1a', CONSOLE_BUFFER_SIZE);
+    const FedPipe pipe("1 2\n" + filler + "5\n" + filler);
+    Runtime rt;
+    test::connect_console_on(rt, pipe.read_end(), STDERR_FILENO);
+    ASSERT_FALSE(rt.units.console_input.terminal_input);
+    const Records got = read_records(rt, rt.units.console_input);
+    EXPECT_EQ(got.contents, (std::vector<std::string>{"1 2", filler + "5"}));
+    EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
+}
+
+TEST(RedirectedConsole, RunningOutIsEndOfFile) {
+    const FedPipe pipe("n\n");
+    Runtime rt;
+    test::connect_console_on(rt, pipe.read_end(), STDERR_FILENO);
+    const Records got = read_records(rt, rt.units.console_input);
+    EXPECT_EQ(got.contents, std::vector<std::string>{"n"});
+    EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
+}
+
+// Terminal input through a pseudo-terminal: one typed line per refill.
+class TerminalRecords : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::connect_console_on(rt, terminal.slave(), terminal.slave());
+        ASSERT_TRUE(rt.units.console_input.terminal_input);
+        ASSERT_TRUE(rt.units.shared_console);
+    }
+    Unit& console() { return rt.units.console_input; }
+
+    PseudoTerminal terminal;
+    Runtime rt;
+};
+
+struct TypedCase {
+    const char* name;
+    std::string keys;
+    std::vector<std::string> contents;
+    IoFailure end;
+};
+
+class TypedLines : public TerminalRecords, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedLines, Read) {
+    const TypedCase& c = GetParam();
+    terminal.type(c.keys);
+    const Records got = read_records(rt, console(), static_cast<int>(c.contents.size()) + 1);
+    EXPECT_EQ(got.contents, c.contents);
+    EXPECT_EQ(got.end, c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypedLines,
+    ::testing::Values(
+        TypedCase{"two_lines", "12 34\nn\n\x04", {"12 34", "n"}, IoFailure::unexpected_end_of_file},
+        TypedCase{"end_key_at_line_start", "\x04", {}, IoFailure::unexpected_end_of_file},
+        TypedCase{
+            "end_key_after_characters", "ab\x04\x04", {"ab"}, IoFailure::unexpected_end_of_file},
+        TypedCase{"longest_line",
+                  repeated('9', 130) + "\n\x04",
+                  {repeated('9', 130)},
+                  IoFailure::unexpected_end_of_file},
+        TypedCase{"line_one_too_long", repeated('9', 131) + "\n", {}, IoFailure::line_too_long},
+        TypedCase{
+            "line_filling_the_buffer", repeated('9', 140) + "\n", {}, IoFailure::line_too_long},
+        TypedCase{"control_z_alone", "\x1a\n", {}, IoFailure::unexpected_end_of_file},
+        TypedCase{"control_z_after_digits",
+                  "1 2\n12\x1a\n3\n",
+                  {"1 2"},
+                  IoFailure::unexpected_end_of_file},
+        TypedCase{"control_z_inside_line",
+                  "1\x1a"
+                  "2\n\x04",
+                  {"1\x1a"
+                   "2"},
+                  IoFailure::unexpected_end_of_file}),
+    test::case_name);
+
+TEST_F(TerminalRecords, FinishingUntouchedRecordConsumesOneLine) {
+    terminal.type("skipped\nkept\n");
+    ASSERT_EQ(finish_record(rt, console()), IoFailure::none);
+    const Records got = read_records(rt, console(), 1);
+    EXPECT_EQ(got.contents, std::vector<std::string>{"kept"});
+}
+
+TEST_F(TerminalRecords, FinishingDiscardsRestOfTypedLine) {
+    terminal.type("abc def\nnext\n");
+    unsigned char c = 0;
+    ASSERT_EQ(next_char(rt, console(), c), IoFailure::none);
+    EXPECT_EQ(c, 'a');
+    ASSERT_EQ(finish_record(rt, console()), IoFailure::none);
+    EXPECT_EQ(read_records(rt, console(), 1).contents, std::vector<std::string>{"next"});
+}
+
+// The shared console: what a read owes the screen line that the last write left.
+struct SeamCase {
+    LineState before;
+    const char* written_by_start;
+    LineState during;
+};
+
+class ConsoleSeams : public TerminalRecords, public ::testing::WithParamInterface<SeamCase> {};
+
+TEST_P(ConsoleSeams, StartAndFinish) {
+    const SeamCase& c = GetParam();
+    console().line_state = c.before;
+    terminal.type("stale\nreply\n");
+    unsigned char ch = 0;
+    ASSERT_EQ(next_char(rt, console(), ch), IoFailure::none);  // leaves "tale" buffered
+    start_read(rt, console());
+    EXPECT_EQ(terminal.screen(), c.written_by_start);
+    EXPECT_EQ(console().line_state, c.during);
+    ASSERT_EQ(next_char(rt, console(), ch), IoFailure::none);
+    // After a write the read starts with a freshly typed line.
+    EXPECT_EQ(ch, c.before == LineState::at_line_start ? 't' : 'r');
+    ASSERT_EQ(finish_record(rt, console()), IoFailure::none);
+    EXPECT_EQ(console().line_state, LineState::at_line_start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineStates, ConsoleSeams,
+    ::testing::Values(SeamCase{LineState::line_open, "\r\n", LineState::line_open},
+                      SeamCase{LineState::line_continued, "", LineState::line_open},
+                      SeamCase{LineState::at_line_start, "", LineState::at_line_start}));
+
+}  // namespace
+}  // namespace linefit

@@ -1,0 +1,133 @@
+// Data files of any bytes read the way the program loads points: two Reals a read, both
+// outcomes handled, until end of file. Every read must end, consume input, and obtain no
+// memory, however the bytes are arranged.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+
+#include "runtime/statements/statement.h"
+#include "support/input_fixture.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counts every allocation of the test program, so a reading loop can show it needs none.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace linefit {
+namespace {
+
+struct Loaded {
+    long reads = 0;
+    long points = 0;
+    long errors = 0;
+    long allocations = 0;
+};
+
+// The loading loop, bounded: a read that consumed nothing would need more reads than the
+// file has bytes.
+Loaded load(int fd, std::size_t size) {
+    Runtime rt;
+    test::connect_sequential(rt, fd);
+    Loaded result;
+    const long before = allocations.load();
+    const long bound = static_cast<long>(size) + 4;
+    for (; result.reads < bound; ++result.reads) {
+        Real x = 0, y = 0;
+        Real* const items[] = {&x, &y};
+        const ReadStatus status = read_list(rt, unit_number(1), items, {true, true});
+        if (status == ReadStatus::end_of_file) break;
+        if (status == ReadStatus::ok) ++result.points;
+        if (status == ReadStatus::error) ++result.errors;
+    }
+    result.allocations = allocations.load() - before;
+    return result;
+}
+
+Loaded load_file(const std::string& bytes) {
+    const test::TempFile file(bytes);
+    const int fd = file.open_for_reading();
+    const Loaded result = load(fd, bytes.size());
+    ::close(fd);
+    return result;
+}
+
+void expect_finished(const Loaded& loaded, std::size_t size) {
+    EXPECT_LE(loaded.reads, static_cast<long>(size) + 1) << "a read consumed nothing";
+    EXPECT_EQ(loaded.allocations, 0);
+}
+
+std::string random_bytes(std::mt19937& random, std::size_t size, bool text_like) {
+    static constexpr char TEXT[] = "0123456789 ,/*()'#+-.eEdD\t\r\n\n\x1a\x1a";
+    std::uniform_int_distribution<int> any(0, 255);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof TEXT - 1);  // NUL included
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = text_like ? TEXT[pick(random)] : static_cast<char>(any(random));
+    return bytes;
+}
+
+TEST(BadInput, RandomBytes) {
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 40; ++round) {
+        const std::size_t size = std::uniform_int_distribution<std::size_t>(0, 6000)(random);
+        const std::string bytes = random_bytes(random, size, round % 2 == 0);
+        SCOPED_TRACE("round " + std::to_string(round));
+        expect_finished(load_file(bytes), size);
+    }
+}
+
+TEST(BadInput, RandomBytesThroughPipe) {
+    std::mt19937 random(7);
+    const std::string bytes = random_bytes(random, 200000, true);
+    const test::FedPipe pipe(bytes);
+    expect_finished(load(pipe.read_end(), bytes.size()), bytes.size());
+}
+
+TEST(BadInput, FillerOnly) {
+    for (const char filler : {'\0', '\x1a'}) {
+        const std::string bytes(300000, filler);
+        const Loaded loaded = load_file(bytes);
+        EXPECT_EQ(loaded.reads, 0);  // the first read is end of file
+        EXPECT_EQ(loaded.allocations, 0);
+    }
+}
+
+TEST(BadInput, OneLineOfTenMegabytes) {
+    std::string bytes(10u << 20, '7');
+    bytes[bytes.size() / 2] = ' ';
+    const Loaded loaded = load_file(bytes);
+    expect_finished(loaded, bytes.size());
+    EXPECT_EQ(loaded.errors, 2);  // each half is one overlong value, failing as x
+    EXPECT_EQ(loaded.points, 0);
+}
+
+TEST(BadInput, HundredThousandBadTokens) {
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += (i % 10 == 9) ? "x\n" : "x ";
+    bytes += "1 2\n";
+    const Loaded loaded = load_file(bytes);
+    expect_finished(loaded, bytes.size());
+    EXPECT_EQ(loaded.errors, 100000);
+    EXPECT_EQ(loaded.points, 1);
+}
+
+}  // namespace
+}  // namespace linefit

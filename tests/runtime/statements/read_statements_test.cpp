@@ -1,0 +1,209 @@
+// The READ statements as the program issues them: outcomes by flags, keyboard reads on a
+// terminal, replies and file names.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "runtime/statements/statement.h"
+#include "runtime/units/unit_table.h"
+#include "support/input_fixture.h"
+
+namespace linefit {
+namespace {
+
+using test::PseudoTerminal;
+using test::TempFile;
+
+constexpr UnitId DATA = unit_number(1);
+
+std::uint32_t bits(Real x) {
+    return std::bit_cast<std::uint32_t>(x);
+}
+
+ReadStatus read_point(Runtime& rt, Real& x, Real& y, ReadFlags flags) {
+    Real* const items[] = {&x, &y};
+    return read_list(rt, DATA, items, flags);
+}
+
+// What a data-file read returns, by its flags, at end of file and on a bad value. A failure the
+// flags do not ask for ends the run with status 1.
+struct FlagCase {
+    const char* name;
+    ReadFlags flags;
+    bool end_returns;
+    bool error_returns;
+};
+
+class ReadFlagsTable : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(ReadFlagsTable, EndOfFile) {
+    const FlagCase& c = GetParam();
+    const TempFile file("1.5\n");
+    Runtime rt;
+    test::connect_sequential(rt, file.open_for_reading());
+    Real x = 0, y = 0;
+    if (c.end_returns) {
+        EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::end_of_file);
+        EXPECT_EQ(bits(x), bits(1.5f));  // stored before the end was met
+        EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::end_of_file);
+    } else {
+        EXPECT_EXIT(read_point(rt, x, y, c.flags), ::testing::ExitedWithCode(1), "");
+    }
+}
+
+TEST_P(ReadFlagsTable, BadValue) {
+    const FlagCase& c = GetParam();
+    const TempFile file("abc 2\n3 4\n");
+    Runtime rt;
+    test::connect_sequential(rt, file.open_for_reading());
+    Real x = 0, y = 0;
+    if (c.error_returns) {
+        EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::error);
+        EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::ok);
+        EXPECT_EQ(bits(x), bits(2.0f));
+        EXPECT_EQ(bits(y), bits(3.0f));
+    } else {
+        EXPECT_EXIT(read_point(rt, x, y, c.flags), ::testing::ExitedWithCode(1), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ReadFlagsTable,
+                         ::testing::Values(FlagCase{"end_only", {true, false}, true, false},
+                                           FlagCase{"error_only", {false, true}, true, true},
+                                           FlagCase{"both", {true, true}, true, true},
+                                           FlagCase{"neither", {false, false}, false, false}),
+                         test::case_name);
+
+TEST(ReadStatements, UnconnectedUnitFails) {
+    Runtime rt;
+    Real x = 0, y = 0;
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
+}
+
+// A file that opens but cannot be read: the loading loop sees one error, then end of file.
+TEST(ReadStatements, UnreadableFileEndsLoading) {
+    Runtime rt;
+    Unit& unit = test::connect_sequential(rt, ::open(".", O_RDONLY | O_DIRECTORY));
+    Real x = 0, y = 0;
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
+    ::close(unit.handle);
+}
+
+// Unit 1 on a device name whose stream cannot be read (standard output or standard error
+// redirected to a file opened for writing): the loading loop sees one error, then end of
+// file, instead of asking the system again after every error.
+class UnreadableDevice : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnreadableDevice, EndsLoading) {
+    Runtime rt;
+    rt.streams.output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    rt.streams.error = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(rt.streams.output, 0);
+    ASSERT_GE(rt.streams.error, 0);
+    connect_console(rt);
+    open_unit(rt, 1, GetParam(), "OLD");
+    Real x = 0, y = 0;
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
+    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
+    close_unit(rt, 1);
+    ::close(rt.streams.output);
+    ::close(rt.streams.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnreadableDevice, ::testing::Values("PRN", "LPT1", "ERR"));
+
+// The file the program loads: good points, a bad one, and a last line without a line end.
+TEST(ReadStatements, LoadingLoopComesToAnEnd) {
+    const TempFile file("1 2\r\n3,4\r\nx 5\r\n6 7\r\n\r\n8 9\x1a");
+    Runtime rt;
+    test::connect_sequential(rt, file.open_for_reading());
+    std::string outcomes;
+    for (int guard = 0; guard < 20; ++guard) {
+        Real x = 0, y = 0;
+        const ReadStatus status = read_point(rt, x, y, {true, true});
+        if (status == ReadStatus::end_of_file) break;
+        outcomes += status == ReadStatus::ok
+                        ? std::to_string(static_cast<int>(x)) + std::to_string(static_cast<int>(y))
+                        : std::string("E");
+        outcomes += ' ';
+    }
+    // The retry after x starts at 5, which takes the 6 of the next line as its y.
+    EXPECT_EQ(outcomes, "12 34 E 56 89 ");
+}
+
+// Keyboard reads on a shared console: one Real per read, no flags.
+class KeyboardReads : public ::testing::Test {
+  protected:
+    void SetUp() override { test::connect_console_on(rt, terminal.slave(), terminal.slave()); }
+
+    Real read_one(Real start = 0) {
+        Real value = start;
+        Real* const items[] = {&value};
+        EXPECT_EQ(read_list(rt, CONSOLE_UNIT, items), ReadStatus::ok);
+        return value;
+    }
+
+    PseudoTerminal terminal;
+    Runtime rt;
+};
+
+TEST_F(KeyboardReads, ValuesAndTheRestOfTheLine) {
+    terminal.type("3.25\n3.25 99\n3.25,99\n\n  \n4\n2*3.25\n");
+    EXPECT_EQ(bits(read_one()), bits(3.25f));
+    EXPECT_EQ(bits(read_one()), bits(3.25f));
+    EXPECT_EQ(bits(read_one()), bits(3.25f));
+    EXPECT_EQ(bits(read_one()), bits(4.0f));  // empty lines are passed over
+    EXPECT_EQ(bits(read_one()), bits(3.25f));
+}
+
+TEST_F(KeyboardReads, NullValuesKeepTheSlot) {
+    terminal.type(",\n/\n2*\n5\n");
+    EXPECT_EQ(bits(read_one(1.5f)), bits(1.5f));
+    EXPECT_EQ(bits(read_one(1.5f)), bits(1.5f));
+    EXPECT_EQ(bits(read_one(1.5f)), bits(1.5f));  // and the read ends with its line
+    EXPECT_EQ(bits(read_one(1.5f)), bits(5.0f));
+}
+
+TEST_F(KeyboardReads, PromptLineStaysOpenForTheReply) {
+    rt.units.console_input.line_state = LineState::line_continued;  // a prompt left it open
+    terminal.type("7\n");
+    EXPECT_EQ(bits(read_one()), bits(7.0f));
+    EXPECT_EQ(terminal.screen(), "");
+    EXPECT_EQ(rt.units.console_input.line_state, LineState::at_line_start);
+
+    rt.units.console_input.line_state = LineState::line_open;  // a finished line is owed
+    terminal.type("8\n");
+    EXPECT_EQ(bits(read_one()), bits(8.0f));
+    EXPECT_EQ(terminal.screen(), "\r\n");
+}
+
+TEST_F(KeyboardReads, EndOfInputEndsTheRun) {
+    terminal.type("12\x1a\n");
+    EXPECT_EXIT(read_one(), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(KeyboardReads, RepliesAndFileNames) {
+    terminal.type("no\n\n data.txt\n\x1a\n");
+    const EditDescriptor reply_format[] = {{EditDescriptor::Kind::text_field, 0}};
+    char reply = '?';
+    const TextRef reply_item[] = {{&reply, 1}};
+    EXPECT_EQ(read_formatted(rt, CONSOLE_UNIT, reply_format, reply_item), ReadStatus::ok);
+    EXPECT_EQ(reply, 'n');
+    EXPECT_EQ(read_formatted(rt, CONSOLE_UNIT, reply_format, reply_item), ReadStatus::ok);
+    EXPECT_EQ(reply, ' ');
+    std::string name(40, '?');
+    const TextRef name_item[] = {{name.data(), 40}};
+    EXPECT_EQ(read_formatted(rt, CONSOLE_UNIT, reply_format, name_item), ReadStatus::ok);
+    EXPECT_EQ(name, " data.txt" + std::string(31, ' '));
+    EXPECT_EQ(read_formatted(rt, CONSOLE_UNIT, reply_format, reply_item, {true, false}),
+              ReadStatus::end_of_file);
+}
+
+}  // namespace
+}  // namespace linefit

@@ -1,0 +1,143 @@
+// The file name request: command-line arguments, the prompt, and replies from redirected
+// input and from a terminal.
+#include "runtime/units/file_name_request.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/input_fixture.h"
+
+namespace linefit {
+namespace {
+
+using test::CapturedOutput;
+using test::FedPipe;
+using test::PseudoTerminal;
+
+const std::string PROMPT = "File name missing or blank - please enter file name\r\nUNIT 1? ";
+
+std::string repeat_prompt(int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += PROMPT;
+    return out;
+}
+
+struct Request {
+    IoFailure failure = IoFailure::none;
+    std::string name;
+};
+
+Request ask(Runtime& rt, Integer unit = 1) {
+    std::array<char, UNIT_NAME_CAPACITY> name{};
+    int length = -1;
+    Request r;
+    r.failure = ask_file_name(rt, unit, name, length);
+    if (r.failure == IoFailure::none) r.name.assign(name.data(), static_cast<std::size_t>(length));
+    return r;
+}
+
+// Standard input redirected from a pipe, standard output captured.
+class RedirectedRequest : public ::testing::Test {
+  protected:
+    void start(std::string input, std::vector<const char*> arguments = {}) {
+        pipe_ = std::make_unique<FedPipe>(std::move(input));
+        arguments_ = std::move(arguments);
+        test::connect_console_on(rt, pipe_->read_end(), output.write_end());
+        rt.arguments = arguments_;
+    }
+
+    CapturedOutput output;
+    Runtime rt;
+
+  private:
+    std::unique_ptr<FedPipe> pipe_;
+    std::vector<const char*> arguments_;
+};
+
+TEST_F(RedirectedRequest, ArgumentGivesTheNameWithoutPrompt) {
+    start("never read\n", {"pts.dat"});
+    rt.units.console_output.line_state = LineState::line_open;
+    EXPECT_EQ(ask(rt).name, "pts.dat");
+    EXPECT_EQ(output.take(), "");
+}
+
+TEST_F(RedirectedRequest, EachArgumentIsUsedOnce) {
+    start("second.dat\n", {" first.dat ", "  "});
+    EXPECT_EQ(ask(rt).name, "first.dat");
+    EXPECT_EQ(output.take(), "");
+    // The blank second argument goes straight to the prompt: no owed line end first.
+    rt.units.console_output.line_state = LineState::line_open;
+    EXPECT_EQ(ask(rt).name, "second.dat");
+    EXPECT_EQ(output.take(), PROMPT);
+    EXPECT_EQ(rt.arguments_used, 2);
+}
+
+TEST_F(RedirectedRequest, ArgumentGivesAtMostEightyCharacters) {
+    const std::string argument = std::string(80, 'a') + "bc";
+    start("", {argument.c_str()});
+    EXPECT_EQ(ask(rt).name, std::string(80, 'a'));
+}
+
+TEST_F(RedirectedRequest, OwedLineEndThenPromptUntilNotBlank) {
+    start("\n   \n  pts.dat  \nrest\n");
+    rt.units.console_output.line_state = LineState::line_open;
+    EXPECT_EQ(ask(rt).name, "pts.dat");
+    EXPECT_EQ(output.take(), "\r\n" + repeat_prompt(3));
+    EXPECT_EQ(rt.units.console_output.line_state, LineState::line_open);
+}
+
+TEST_F(RedirectedRequest, UnitNumberInDecimal) {
+    start("x\n");
+    EXPECT_EQ(ask(rt, 207).name, "x");
+    EXPECT_EQ(output.take(), "File name missing or blank - please enter file name\r\nUNIT 207? ");
+}
+
+TEST_F(RedirectedRequest, LongReplyKeepsItsFirstCharactersAndDropsTheRest) {
+    start(std::string(100, 'n') + "\nnext\n");
+    EXPECT_EQ(ask(rt).name, std::string(FILE_NAME_REQUEST_CAPACITY, 'n'));
+    EXPECT_EQ(ask(rt).name, "next");
+}
+
+TEST_F(RedirectedRequest, EndOfInputFails) {
+    start("  \n");
+    EXPECT_EQ(ask(rt).failure, IoFailure::unexpected_end_of_file);
+    EXPECT_EQ(output.take(), repeat_prompt(2));
+}
+
+// Standard input a terminal, standard output captured.
+class TypedRequest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::connect_console_on(rt, terminal.slave(), output.write_end());
+        ASSERT_TRUE(rt.units.console_input.terminal_input);
+    }
+
+    PseudoTerminal terminal;
+    CapturedOutput output;
+    Runtime rt;
+};
+
+TEST_F(TypedRequest, BlankRepliesThenName) {
+    terminal.type("\n  \n  my data.txt \n");
+    EXPECT_EQ(ask(rt).name, "my data.txt");
+    EXPECT_EQ(output.take(), repeat_prompt(3));
+}
+
+TEST_F(TypedRequest, ReplyOfFullLengthArrivesWhole) {
+    const std::string reply(FILE_NAME_REQUEST_CAPACITY, 'r');
+    terminal.type(reply + "\n");
+    EXPECT_EQ(ask(rt).name, reply);
+}
+
+TEST_F(TypedRequest, EndOfInputFails) {
+    terminal.type("\n");
+    terminal.end_input();
+    EXPECT_EQ(ask(rt).failure, IoFailure::unexpected_end_of_file);
+    EXPECT_EQ(output.take(), repeat_prompt(2));
+}
+
+}  // namespace
+}  // namespace linefit
