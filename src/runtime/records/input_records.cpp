@@ -38,7 +38,13 @@ IoFailure refill_from_terminal(Runtime& rt, Unit& unit) {
         return raise_io_failure(IoFailure::unexpected_end_of_file);
     }
     if (unit.input.buffer[static_cast<std::size_t>(length - 1)] != LINE_FEED) {
-        if (length == unit.window_size()) return raise_io_failure(IoFailure::line_too_long);
+        if (length == unit.window_size()) {
+            // The line goes on past what the console takes. All of it is refused: its rest is
+            // read and dropped, or it would be the next line read, or a command for the shell
+            // once the run ends.
+            platform::discard_rest_of_line(input_handle(rt, unit));
+            return raise_io_failure(IoFailure::line_too_long);
+        }
         unit.input.buffer[static_cast<std::size_t>(length++)] = LINE_FEED;
     }
     // The characters before the line end (an LF, or a CR LF).
