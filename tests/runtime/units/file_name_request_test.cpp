@@ -137,7 +137,7 @@ TEST_F(TypedRequest, ReplyOfFullLengthArrivesWhole) {
 TEST_F(TypedRequest, LongReplyKeepsItsFirstCharactersAndDropsTheRestOfTheLine) {
     for (const std::size_t typed : {82u, 83u, 140u, 257u, 1000u, 3000u}) {
         terminal.type(std::string(typed, 'r') + "\nnext\n");
-        EXPECT_EQ(ask(rt).name, std::string(FILE_NAME_REQUEST_CAPACITY, 'r')) << typed;
+        EXPECT_EQ(ask(rt).name, std::string(UNIT_NAME_CAPACITY, 'r')) << typed;
         EXPECT_EQ(ask(rt).name, "next") << typed;
     }
 }
