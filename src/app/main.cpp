@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "app/program.h"
 #include "platform/system.h"
+#include "runtime/run/end_of_run.h"
 #include "runtime/vocabulary/runtime.h"
 
 namespace {
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     runtime.arguments = std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0);
     if (const auto answer = linefit::option_answer(runtime.arguments)) {
         write_all(*answer);
-        linefit::platform::exit_process(0);
+        linefit::platform::exit_process(linefit::EXIT_OK);
     }
     linefit::run_program(runtime);
 }
