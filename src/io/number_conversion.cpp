@@ -3,6 +3,8 @@
 #include "io/number_conversion.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "numeric/extended.h"
 #include "numeric/powers_of_ten.h"
@@ -54,6 +56,40 @@ bool is_exponent_letter(char c) {
     return c == 'E' || c == 'e' || c == 'D' || c == 'd';
 }
 
+// Four characters as one number, the first in the lowest byte, whatever the machine's byte
+// order.
+std::uint32_t four_characters(const char* pos) {
+    std::uint32_t chunk = 0;
+    std::memcpy(&chunk, pos, sizeof chunk);
+    if constexpr (std::endian::native == std::endian::big) {
+        chunk = (chunk << 24) | ((chunk & 0xFF00u) << 8) | ((chunk >> 8) & 0xFF00u) | (chunk >> 24);
+    }
+    return chunk;
+}
+
+// Takes the decimal digits from pos on into `digits` (which must hold them all), four at a
+// time while four are there, and returns where they end. Four characters are digits when
+// each byte's high half is 3 and adding 6 to it does not carry out of its low half; two
+// steps of multiply and add then make their value, byte by byte without carries (10 * 9 + 9
+// fits a byte).
+const char* take_all_digits(const char* pos, const char* end, std::uint64_t& digits) {
+    while (end - pos >= 4) {
+        std::uint32_t chunk = four_characters(pos);
+        if (((chunk & 0xF0F0F0F0u) | (((chunk + 0x06060606u) & 0xF0F0F0F0u) >> 4)) != 0x33333333u)
+            break;
+        chunk -= 0x30303030u;
+        chunk = chunk * 10 + (chunk >> 8);  // bytes 0 and 2: the first and last two digits
+        digits = digits * 10000 + (chunk & 0xFF) * 100 + ((chunk >> 16) & 0xFF);
+        pos += 4;
+    }
+    for (; pos != end; ++pos) {
+        const unsigned digit = static_cast<unsigned char>(*pos) - unsigned{'0'};
+        if (digit > 9) break;
+        digits = digits * 10 + digit;
+    }
+    return pos;
+}
+
 // The number as written: its significant digits (at most SIGNIFICANT_DIGITS of them) as an
 // integer, and the power of ten they stand at, not yet held to any range.
 struct WrittenNumber {
@@ -88,8 +124,7 @@ IoFailure read_written_number(std::string_view text, WrittenNumber& number) {
     const auto take_digits = [&](bool after_point) {
         if (!may_drop) {
             const char* const start = pos;
-            for (; pos != end && is_digit(*pos); ++pos)
-                digits = digits * 10 + static_cast<std::uint64_t>(*pos - '0');
+            pos = take_all_digits(pos, end, digits);
             if (after_point) scale -= static_cast<int>(pos - start);
             return;
         }
@@ -168,17 +203,8 @@ static_assert(9007199254740992.0 * 1e22 < 1.7014118346046923e38 &&  // 2^53 * 10
                   1e-22 > 1.1754943508222875e-38,                   // 10^-22 > 2^-126
               "the short way's results must lie in the normal range of Real");
 
-}  // namespace
-
-IoFailure read_decimal_number(std::string_view text, DecimalNumber& number) {
-    WrittenNumber written;
-    if (const IoFailure failure = read_written_number(text, written); failure != IoFailure::none)
-        return failure;
-    number = padded(written);
-    return IoFailure::none;
-}
-
-bool short_decimal_to_real(bool negative, std::uint64_t digits, int exponent, Real& result) {
+// See short_decimal_to_real; kept here so that convert_real has it inline.
+bool settle_by_short_way(bool negative, std::uint64_t digits, int exponent, Real& result) {
     // 1. digits * 10^exponent as one correctly rounded double q: digits and the power are
     //    both exact in a double, so a single multiplication or division rounds once.
     if (digits == 0 || digits >= MAX_EXACT_DIGITS || exponent < -MAX_EXACT_POWER ||
@@ -211,14 +237,24 @@ bool short_decimal_to_real(bool negative, std::uint64_t digits, int exponent, Re
     const std::uint64_t dropped = bits & DROPPED_MASK;
     if (dropped - (HALFWAY - NEAR) <= 2 * NEAR) return false;
 
-    // 3. Round to a Real on the bits: the top 35 bits of q are its sign, exponent and the 23
-    //    fraction bits a Real keeps; rebias the exponent and round up above the midpoint (a
-    //    carry runs into the exponent, as it should).
-    constexpr std::uint32_t REBIAS = (1023 - 127) << 23;
-    const auto kept = static_cast<std::uint32_t>(bits >> 29) - REBIAS;
+    // 3. Round to a Real on the bits: q is positive, and its top 34 bits are its exponent
+    //    and the 23 fraction bits a Real keeps; rebias the exponent (the result fits 31 bits)
+    //    and round up above the midpoint (a carry runs into the exponent, as it should).
+    constexpr std::uint64_t REBIAS = std::uint64_t{1023 - 127} << 23;
+    const auto kept = static_cast<std::uint32_t>((bits >> 29) - REBIAS);
     const std::uint32_t real = kept + (dropped > HALFWAY ? 1 : 0);
     result = real_from_bits(negative ? real | 0x80000000u : real);
     return true;
+}
+
+}  // namespace
+
+IoFailure read_decimal_number(std::string_view text, DecimalNumber& number) {
+    WrittenNumber written;
+    if (const IoFailure failure = read_written_number(text, written); failure != IoFailure::none)
+        return failure;
+    number = padded(written);
+    return IoFailure::none;
 }
 
 IoFailure decimal_to_real(const DecimalNumber& number, Real& result) {
@@ -253,11 +289,15 @@ IoFailure decimal_to_real(const DecimalNumber& number, Real& result) {
     return IoFailure::none;
 }
 
+bool short_decimal_to_real(bool negative, std::uint64_t digits, int exponent, Real& result) {
+    return settle_by_short_way(negative, digits, exponent, result);
+}
+
 IoFailure convert_real(std::string_view text, Real& result) {
     WrittenNumber written;
     if (const IoFailure failure = read_written_number(text, written); failure != IoFailure::none)
         return failure;
-    if (short_decimal_to_real(written.negative, written.digits, written.exponent, result))
+    if (settle_by_short_way(written.negative, written.digits, written.exponent, result))
         return IoFailure::none;
     return decimal_to_real(padded(written), result);
 }
