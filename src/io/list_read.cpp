@@ -51,15 +51,15 @@ constexpr std::array<bool, 256> SHAPES_VALUE = [] {
 // at the end of the buffered input and when the value text is full, where the loop below
 // takes over.
 void take_plain_run(Unit& unit, ScannerState& state) {
-    const unsigned char* const buffer = unit.buffer.data();
-    int position = unit.read_position;
-    int length = state.value_length;
-    const int run_end = std::min(unit.filled_length, position + (VALUE_TEXT_CAPACITY - length));
-    while (position < run_end && !SHAPES_VALUE[buffer[position]])
-        state.value_text[static_cast<std::size_t>(length++)] =
-            static_cast<char>(buffer[position++]);
-    unit.read_position = position;
-    state.value_length = length;
+    const unsigned char* const from = unit.buffer.data() + unit.read_position;
+    char* const to = state.value_text.data() + state.value_length;
+    const int room =
+        std::min(unit.filled_length - unit.read_position, VALUE_TEXT_CAPACITY - state.value_length);
+    int taken = 0;
+    for (; taken < room && !SHAPES_VALUE[from[taken]]; ++taken)
+        to[taken] = static_cast<char>(from[taken]);
+    unit.read_position += taken;
+    state.value_length += taken;
 }
 
 }  // namespace
