@@ -45,12 +45,13 @@ std::string_view report_unit_name(const Runtime& rt) {
 
 int settle_io_failure(Runtime& rt, IoFailure kind) {
     StatementState& s = rt.statement;
-    const std::string_view unit_name = report_unit_name(rt);
     if (s.unit != nullptr) give_up_statement_work(rt, *s.unit);
 
+    // A handled failure, such as each bad value of a data file, goes back as a number; only
+    // a reported one needs the unit's name.
     const bool end_of_file = kind == IoFailure::unexpected_end_of_file;
     const bool handled = s.flags.handles_error || (end_of_file && s.flags.handles_end);
-    if (!handled) report_io_failure(rt, kind, s.kind, unit_name);
+    if (!handled) report_io_failure(rt, kind, s.kind, report_unit_name(rt));
 
     s.failure = IoFailure::none;
     s.end_of_file_mark = false;
