@@ -7,6 +7,8 @@
       program that does nothing (int main(void){return 0;}), which the script compiles itself;
   (c) a data file of nothing but bad tokens (every read fails and is retried), against
       `wc -w` on the same file, as a ratio of wall times (above 1: faster than `wc -w`);
+  for (b) and (c) also the ratio of processor times (user + system), which a busy machine
+  disturbs less than the wall time;
   (d) the peak memory (maximum resident set, GNU time's %M) of (b)'s run and of (c)'s.
 
 Usage: tools/bench.py [path/to/linefit] [--loop-runs N] [--rounds R] [--megabytes M]
@@ -14,6 +16,7 @@ Usage: tools/bench.py [path/to/linefit] [--loop-runs N] [--rounds R] [--megabyte
 import argparse
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -64,22 +67,31 @@ def instructions(argv, stdin_path, cwd):
     return int(match.group(1)) if match else None
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def shell_loop(binary, stdin_path, cwd, runs):
-    """Wall seconds of one shell loop that runs `binary` `runs` times, output to /dev/null."""
+    """Wall seconds of one shell loop that runs `binary` `runs` times, output to /dev/null, and
+    the processor seconds (user + system) of the loop and all it started, which a busy
+    machine disturbs less."""
     script = (f'i=0; while [ $i -lt {runs} ]; do "$0" < "$1" > /dev/null 2>&1; '
               f'i=$((i + 1)); done')
+    cpu = children_cpu()
     start = time.perf_counter()
     subprocess.run(["sh", "-c", script, binary, stdin_path], cwd=cwd, check=False)
-    return time.perf_counter() - start
+    return time.perf_counter() - start, children_cpu() - cpu
 
 
 def timed_run(argv, stdin_path, cwd):
-    """Wall seconds of one run with output to /dev/null."""
+    """Wall seconds and processor seconds of one run with output to /dev/null."""
     with open(stdin_path, "rb") as stdin:
+        cpu = children_cpu()
         start = time.perf_counter()
         subprocess.run(argv, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        cwd=cwd)
-        return time.perf_counter() - start
+        return time.perf_counter() - start, children_cpu() - cpu
 
 
 def peak_memory(argv, stdin_path, cwd):
@@ -148,19 +160,21 @@ def main():
 
         # (b) and (c), alternating program and yardstick in every round so that a change in
         # the machine's load falls on both.
-        loop_ratios, loop_fit, loop_floor = [], [], []
-        junk_ratios, junk_fit, junk_wc = [], [], []
+        loop_ratios, loop_fit, loop_floor, loop_cpu_ratios = [], [], [], []
+        junk_ratios, junk_fit, junk_wc, junk_cpu_ratios = [], [], [], []
         for _ in range(args.rounds):
-            floor = shell_loop(nothing, answers, work, args.loop_runs)
-            fit = shell_loop(binary, answers, work, args.loop_runs)
+            floor, floor_cpu = shell_loop(nothing, answers, work, args.loop_runs)
+            fit, fit_cpu = shell_loop(binary, answers, work, args.loop_runs)
             loop_floor.append(floor)
             loop_fit.append(fit)
             loop_ratios.append(fit / floor)
-            wc_time = timed_run(["wc", "-w", bad], os.devnull, work)
-            bad_time = timed_run([binary], bad_answers, work)
+            loop_cpu_ratios.append(fit_cpu / floor_cpu)
+            wc_time, wc_cpu = timed_run(["wc", "-w", bad], os.devnull, work)
+            bad_time, bad_cpu = timed_run([binary], bad_answers, work)
             junk_wc.append(wc_time)
             junk_fit.append(bad_time)
             junk_ratios.append(wc_time / bad_time)
+            junk_cpu_ratios.append(wc_cpu / bad_cpu)
 
         # (d) Peak memory.
         floor_rss = peak_memory([nothing], answers, work)
@@ -174,10 +188,12 @@ def main():
           f"input ended at once {count(empty_ir)}")
     print(f"(b) shell loop of {args.loop_runs} file runs: {median(loop_fit):.3f} s, do-nothing "
           f"static program {median(loop_floor):.3f} s, ratio {median(loop_ratios):.2f}x "
-          f"(range {min(loop_ratios):.2f} to {max(loop_ratios):.2f}; goal <= 1.2x)")
+          f"(range {min(loop_ratios):.2f} to {max(loop_ratios):.2f}; goal <= 1.2x); "
+          f"processor time ratio {median(loop_cpu_ratios):.2f}x")
     print(f"(c) {size_mb:.0f} MB of bad tokens: {size_mb / median(junk_fit):.1f} MB/s, wc -w "
           f"{size_mb / median(junk_wc):.1f} MB/s, ratio {median(junk_ratios):.2f} of wc -w "
-          f"(range {min(junk_ratios):.2f} to {max(junk_ratios):.2f}; goal >= 1.0)")
+          f"(range {min(junk_ratios):.2f} to {max(junk_ratios):.2f}; goal >= 1.0); "
+          f"processor time ratio {median(junk_cpu_ratios):.2f}")
     print(f"(d) peak memory: file run {fit_rss} KiB, bad tokens {bad_rss} KiB, do-nothing "
           f"{floor_rss} KiB")
     return 0
