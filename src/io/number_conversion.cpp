@@ -1,5 +1,6 @@
 // Number conversion: reading the written form of a number into M and k, and scaling M by the
-// stored powers of ten in Extended on its way through a double to a Real.
+// stored powers of ten in Extended on its way through a double to a Real; and the short way
+// that stands in for that chain, with the same bits, wherever one double operation settles it.
 #include "io/number_conversion.h"
 
 #include <algorithm>
@@ -227,9 +228,9 @@ bool settle_by_short_way(bool negative, std::uint64_t digits, int exponent, Real
     //    4.001 * 2^-64 * x of x, under u/2^8, since x < 2^53 u. The double v nearest y lies
     //    within u/2 of y, or within u where y has passed into the next binade, which
     //    happens only next to a power of two, where no midpoint is near. So x, y and v all
-    //    lie within 1.51 u of q, and when q is 3 u or more from every midpoint
-    //    between two Reals, all three round to the same Real, ties never arising. No range
-    //    failure is possible (v is far below B), and v is normal as a double and as a Real.
+    //    lie within 1.51 u of q, and when q is 3 u or more from every midpoint between two
+    //    Reals, all three round to the same Real, ties never arising. No range failure is
+    //    possible (v is far below B), and v is normal as a double and as a Real.
     constexpr std::uint64_t DROPPED_MASK = (std::uint64_t{1} << 29) - 1;
     constexpr std::uint64_t HALFWAY = std::uint64_t{1} << 28;
     constexpr std::uint64_t NEAR = 2;  // within NEAR units of HALFWAY is too close to tell
