@@ -10,8 +10,8 @@
 
 namespace linefit::platform {
 
-SystemError system_error_from_errno(int error) {
-    switch (error) {
+SystemError system_error_from_code(unsigned long code) {
+    switch (static_cast<int>(code)) {
         case ENOENT:
         case ENOTDIR:
         case ELOOP:
@@ -37,11 +37,20 @@ SystemError system_error_from_errno(int error) {
     }
 }
 
+namespace {
+
+// The reason the last call failed.
+SystemError last_error() {
+    return system_error_from_code(static_cast<unsigned long>(errno));
+}
+
+}  // namespace
+
 Transfer read_bytes(Handle handle, void* into, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(handle, into, size);
         if (got >= 0) return {got, SystemError::none};
-        if (errno != EINTR) return {0, system_error_from_errno(errno)};
+        if (errno != EINTR) return {0, last_error()};
     }
 }
 
@@ -49,12 +58,39 @@ Transfer write_bytes(Handle handle, const void* from, std::size_t size) {
     for (;;) {
         const ssize_t put = ::write(handle, from, size);
         if (put >= 0) return {put, SystemError::none};
-        if (errno != EINTR) return {0, system_error_from_errno(errno)};
+        if (errno != EINTR) return {0, last_error()};
     }
 }
 
 bool is_terminal(Handle handle) {
     return ::isatty(handle) == 1;
+}
+
+DeviceOnSystem device_on_this_system(std::string_view device_name) {
+    struct Entry {
+        std::string_view name;
+        DeviceOnSystem meaning;
+    };
+    // The printer names go to standard output, which is where a printer stream goes when
+    // there is none; the numbered printers and the first serial line are the system's.
+    static constexpr std::array<Entry, 12> DEVICES{{
+        {"CON", {DeviceMeaning::console, {}}},
+        {"USER", {DeviceMeaning::console, {}}},
+        {"PRN", {DeviceMeaning::standard_output, {}}},
+        {"LPT1", {DeviceMeaning::standard_output, {}}},
+        {"ERR", {DeviceMeaning::standard_error, {}}},
+        {"LPT2", {DeviceMeaning::system_path, "/dev/lp1"}},
+        {"LPT3", {DeviceMeaning::system_path, "/dev/lp2"}},
+        {"LPT4", {DeviceMeaning::system_path, "/dev/lp3"}},
+        {"NUL", {DeviceMeaning::system_path, "/dev/null"}},
+        {"COM1", {DeviceMeaning::system_path, "/dev/ttyS0"}},
+        {"AUX", {DeviceMeaning::system_path, "/dev/ttyS0"}},
+        {"LINE", {DeviceMeaning::system_path, "/dev/ttyS0"}},
+    }};
+    for (const Entry& entry : DEVICES) {
+        if (entry.name == device_name) return entry.meaning;
+    }
+    return {};
 }
 
 namespace {
@@ -90,11 +126,11 @@ Opened open_existing(std::string_view name, OpenMode mode) {
     do {
         handle = ::open(path.data(), open_flags(mode));
     } while (handle < 0 && errno == EINTR);
-    if (handle < 0) return {NO_HANDLE, system_error_from_errno(errno), false};
+    if (handle < 0) return {NO_HANDLE, last_error(), false};
 
     struct stat status {};
     if (::fstat(handle, &status) != 0) {
-        const SystemError error = system_error_from_errno(errno);
+        const SystemError error = last_error();
         ::close(handle);
         return {NO_HANDLE, error, false};
     }
@@ -104,7 +140,7 @@ Opened open_existing(std::string_view name, OpenMode mode) {
     }
     const int flags = ::fcntl(handle, F_GETFL);
     if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const SystemError error = system_error_from_errno(errno);
+        const SystemError error = last_error();
         ::close(handle);
         return {NO_HANDLE, error, false};
     }

@@ -8,20 +8,22 @@ namespace linefit {
 
 namespace {
 
-constexpr std::array<DeviceName, 12> DEVICE_NAMES{{
-    {"CON", DeviceTarget::console, {}},
-    {"USER", DeviceTarget::console, {}},
-    {"PRN", DeviceTarget::standard_output, {}},
-    {"LPT1", DeviceTarget::standard_output, {}},
-    {"ERR", DeviceTarget::standard_error, {}},
-    {"LPT2", DeviceTarget::system_path, "/dev/lp1"},
-    {"LPT3", DeviceTarget::system_path, "/dev/lp2"},
-    {"LPT4", DeviceTarget::system_path, "/dev/lp3"},
-    {"NUL", DeviceTarget::system_path, "/dev/null"},
-    {"COM1", DeviceTarget::system_path, "/dev/ttyS0"},
-    {"AUX", DeviceTarget::system_path, "/dev/ttyS0"},
-    {"LINE", DeviceTarget::system_path, "/dev/ttyS0"},
-}};
+constexpr std::array<std::string_view, 12> DEVICE_NAMES{
+    "CON", "USER", "PRN", "LPT1", "ERR", "LPT2", "LPT3", "LPT4", "NUL", "COM1", "AUX", "LINE",
+};
+
+// The names with what each means on this system, asked once.
+const std::array<DeviceName, DEVICE_NAMES.size()>& devices_here() {
+    static const auto table = [] {
+        std::array<DeviceName, DEVICE_NAMES.size()> devices{};
+        for (std::size_t i = 0; i < DEVICE_NAMES.size(); ++i) {
+            const platform::DeviceOnSystem here = platform::device_on_this_system(DEVICE_NAMES[i]);
+            devices[i] = {DEVICE_NAMES[i], here.meaning, here.path};
+        }
+        return devices;
+    }();
+    return table;
+}
 
 }  // namespace
 
@@ -35,8 +37,10 @@ const DeviceName* device_of(std::string_view name) {
     const auto dot = name.rfind('.');
     const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
     if (base.size() < 3 || base.size() > 4) return nullptr;
-    for (const DeviceName& device : DEVICE_NAMES) {
-        if (same_letters(base, device.name)) return &device;
+    for (const DeviceName& device : devices_here()) {
+        if (same_letters(base, device.name)) {
+            return device.target == DeviceTarget::plain_name ? nullptr : &device;
+        }
     }
     return nullptr;
 }

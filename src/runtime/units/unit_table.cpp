@@ -158,7 +158,8 @@ IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
             fresh.handle = rt.streams.error;
             fresh.mode = AccessMode::write;
             break;
-        case DeviceTarget::system_path: {
+        case DeviceTarget::system_path:
+        case DeviceTarget::plain_name: {
             const std::string_view path = device != nullptr ? device->path : name;
             if (const platform::SystemError error = open_by_name(fresh, path);
                 error != platform::SystemError::none) {
