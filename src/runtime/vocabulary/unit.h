@@ -1,6 +1,6 @@
 // Unit: the state of one connection of a unit number to the console, a device or a named
-// file, with its input buffer (input records) and its output record buffer (output records).
-// Every buffer is a fixed array inside the Unit, so no memory is obtained per statement.
+// file, in three parts, each with one owner: the connection (the unit table), the input
+// window (input records) and the output record (output records).
 #pragma once
 
 #include <array>
@@ -13,11 +13,17 @@ namespace linefit {
 
 inline constexpr int CONSOLE_BUFFER_SIZE = 132;  // typed lines and output records alike
 inline constexpr int FILE_BUFFER_SIZE = 1024;    // the default block size of a disk file
+// The most characters of a name: a unit's name, the name an OPEN statement looks at, and a
+// reply to the request for a file name.
 inline constexpr int UNIT_NAME_CAPACITY = 81;
 
 enum class UnitKind : std::uint8_t { device, sequential_file };
 enum class AccessMode : std::uint8_t { read, write, read_write };
-enum class LineState : std::uint8_t { at_line_start, line_open, line_continued };
+
+// What the screen line owes after the last output record: nothing (the cursor is at the
+// start of a line), its line end (written by the next record, read or end of the run), or
+// nothing yet because the next record continues it (a prompt left open for its reply).
+enum class LineState : std::uint8_t { at_line_start, line_end_owed, line_continued };
 
 // Ctrl+Z and NUL bytes met at the end of an input block, held back until it is known whether
 // more input follows them (then they are handed out as ordinary characters) or not (then they
@@ -31,20 +37,23 @@ struct HeldFiller {
     bool released = false;  // more input followed: the held bytes are ordinary characters
 };
 
-struct Unit {
-    // Connection.
+// What a unit is connected to. Set when the unit is connected (runtime/units/unit_table.cpp)
+// and not changed while it stays connected.
+struct Connection {
     std::array<char, UNIT_NAME_CAPACITY> name{};
     int name_length = 0;
     platform::Handle handle = platform::NO_HANDLE;
     bool owns_handle = false;  // the system opened it for this unit; CLOSE gives it back
     UnitKind kind = UnitKind::device;
     AccessMode mode = AccessMode::read_write;
-    bool is_console = false;      // opened on the console's name: statements use the console
-    bool terminal_input = false;  // input is a terminal delivering one typed line per refill
+    bool stands_for_console = false;  // opened on the console's name: statements use the console
+    bool terminal_input = false;      // input is a terminal delivering one typed line per refill
+};
 
-    // Input records: the window onto the unit's input.
+// The window onto the unit's input: a block or typed line of it, and where reading stands.
+// Changed only by the input records (runtime/records/input_records.cpp).
+struct InputWindow {
     std::array<unsigned char, FILE_BUFFER_SIZE> buffer{};
-    int buffer_size = CONSOLE_BUFFER_SIZE;
     int filled_length = 0;
     int read_position = 0;
     bool at_end_of_file = false;
@@ -54,16 +63,31 @@ struct Unit {
     std::array<unsigned char, FILE_BUFFER_SIZE> later_block{};  // read past held filler
     int later_length = 0;
 
-    // Output records: the record being built and what the screen line owes.
+    bool used_up() const { return read_position == filled_length; }
+};
+
+// The output record being built and what the screen line owes. Changed only by the output
+// records (runtime/records/output_records.cpp).
+struct OutputRecord {
     std::array<char, CONSOLE_BUFFER_SIZE> record{};
     int record_fill = 0;
     LineState line_state = LineState::at_line_start;
     bool line_control_applied = false;
+};
+
+// Every buffer is a fixed array inside the Unit, so no memory is obtained per statement.
+struct Unit {
+    Connection connection;
+    InputWindow input;
+    OutputRecord output;
 
     std::string_view unit_name() const {
-        return {name.data(), static_cast<std::size_t>(name_length)};
+        return {connection.name.data(), static_cast<std::size_t>(connection.name_length)};
     }
-    bool output_pending() const { return line_state != LineState::at_line_start; }
+    bool is_device() const { return connection.kind == UnitKind::device; }
+    // How much of the input buffer one refill may fill: a device's line, a file's block.
+    int window_size() const { return is_device() ? CONSOLE_BUFFER_SIZE : FILE_BUFFER_SIZE; }
+    bool output_pending() const { return output.line_state != LineState::at_line_start; }
 };
 
 }  // namespace linefit
