@@ -4,6 +4,7 @@
 // for itself never reaching a device.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/child_run.h"
@@ -51,7 +52,7 @@ class ReservedName : public ::testing::TestWithParam<NameCase> {};
 TEST_P(ReservedName, EndsTheRunWithTheOpensReport) {
     const NameCase& k = GetParam();
     test::TempDir folder;
-    folder.write("folder/keep", "");
+    std::filesystem::create_directory(folder.file("folder"));
     const RunResult run = open_in(folder, k.name);
     ASSERT_FALSE(run.timed_out) << k.name;
     EXPECT_EQ(run.exit_status, 1);
