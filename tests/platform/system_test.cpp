@@ -87,16 +87,20 @@ constexpr DeviceCase DEVICES[] = {
     {"COM2", DeviceMeaning::plain_name, ""},      {"con", DeviceMeaning::plain_name, ""},
 };
 #else
+// Only the names that lead to a stream the program has, or to the null device; the serial
+// line and the further printer ports are plain file names.
 constexpr DeviceCase DEVICES[] = {
     {"CON", DeviceMeaning::console, ""},
     {"USER", DeviceMeaning::console, ""},
     {"ERR", DeviceMeaning::standard_error, ""},
     {"PRN", DeviceMeaning::standard_output, ""},
     {"LPT1", DeviceMeaning::standard_output, ""},
-    {"LPT2", DeviceMeaning::system_path, "/dev/lp1"},
+    {"LPT2", DeviceMeaning::plain_name, ""},
+    {"LPT4", DeviceMeaning::plain_name, ""},
     {"NUL", DeviceMeaning::system_path, "/dev/null"},
-    {"COM1", DeviceMeaning::system_path, "/dev/ttyS0"},
-    {"LINE", DeviceMeaning::system_path, "/dev/ttyS0"},
+    {"COM1", DeviceMeaning::plain_name, ""},
+    {"AUX", DeviceMeaning::plain_name, ""},
+    {"LINE", DeviceMeaning::plain_name, ""},
     {"COM2", DeviceMeaning::plain_name, ""},
     {"con", DeviceMeaning::plain_name, ""},  // the table's names come in capitals
 };
