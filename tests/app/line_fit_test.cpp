@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "numeric/extended_bits.h"
 #include "numeric/math_fault.h"
+#include "support/bit_patterns.h"
 #include "support/jsonl.h"
 
 namespace linefit {

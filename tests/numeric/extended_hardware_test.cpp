@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "numeric/extended.h"
-#include "numeric/extended_bits.h"
+#include "support/bit_patterns.h"
 
 namespace linefit {
 namespace {
