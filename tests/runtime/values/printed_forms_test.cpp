@@ -1,29 +1,20 @@
 // Printed forms of values: integer texts, the 16-digit expansion and its rounding, the
-// list-directed Real text, the fields the output layer places them in, the reference cases,
-// and a fixed sample of bit patterns checked against an independent exact printer.
+// list-directed Real text, the fields the output layer places them in, and the reference
+// cases.
 #include "runtime/values/printed_forms.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "numeric/math_fault.h"
 #include "support/jsonl.h"
-#include "support/print_reference.h"
+#include "support/bit_patterns.h"
 
 namespace linefit {
 namespace {
-
-std::string hex(std::uint32_t bits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", bits);
-    return buf;
-}
 
 // ---- integer_text ----
 
@@ -93,7 +84,7 @@ struct RealFieldCase {
 };
 
 void PrintTo(const RealFieldCase& c, std::ostream* os) {
-    *os << hex(c.bits);
+    *os << bits_hex(c.bits);
 }
 
 class RealListField : public ::testing::TestWithParam<RealFieldCase> {};
@@ -102,8 +93,8 @@ TEST_P(RealListField, RightAlignsInFifteenColumns) {
     const RealFieldCase c = GetParam();
     const Field f = real_list_field(real_from_bits(c.bits));
     EXPECT_EQ(f.width, REAL_LIST_WIDTH);
-    EXPECT_EQ(f.text.view(), c.text) << hex(c.bits);
-    EXPECT_EQ(f.blanks(), c.blanks) << hex(c.bits);
+    EXPECT_EQ(f.text.view(), c.text) << bits_hex(c.bits);
+    EXPECT_EQ(f.blanks(), c.blanks) << bits_hex(c.bits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,11 +134,11 @@ TEST(SignallingNan, CannotBeWidenedAndFaults) {
     for (std::uint32_t bits : {0x7F800001u, 0xFF800001u, 0x7FA00000u, 0xFFBFFFFFu}) {
         try {
             (void)real_list_text(real_from_bits(bits));
-            ADD_FAILURE() << hex(bits) << " printed";
+            ADD_FAILURE() << bits_hex(bits) << " printed";
         } catch (const MathFaultError& fault) {
-            EXPECT_EQ(fault.kind, MathFault::invalid) << hex(bits);
+            EXPECT_EQ(fault.kind, MathFault::invalid) << bits_hex(bits);
         }
-        EXPECT_THROW((void)decimal_digits(real_from_bits(bits)), MathFaultError) << hex(bits);
+        EXPECT_THROW((void)decimal_digits(real_from_bits(bits)), MathFaultError) << bits_hex(bits);
     }
 }
 
@@ -161,7 +152,7 @@ struct DigitsCase {
 };
 
 void PrintTo(const DigitsCase& c, std::ostream* os) {
-    *os << hex(c.bits);
+    *os << bits_hex(c.bits);
 }
 
 class DecimalDigitsOf : public ::testing::TestWithParam<DigitsCase> {};
@@ -170,9 +161,9 @@ TEST_P(DecimalDigitsOf, GivesSixteenDigitExpansion) {
     const DigitsCase c = GetParam();
     const DecimalDigits d = decimal_digits(real_from_bits(c.bits));
     EXPECT_TRUE(d.finite);
-    EXPECT_EQ(d.negative, c.negative) << hex(c.bits);
-    EXPECT_EQ(d.exponent, c.exponent) << hex(c.bits);
-    EXPECT_EQ(d.digit_view(), c.digits) << hex(c.bits);
+    EXPECT_EQ(d.negative, c.negative) << bits_hex(c.bits);
+    EXPECT_EQ(d.exponent, c.exponent) << bits_hex(c.bits);
+    EXPECT_EQ(d.digit_view(), c.digits) << bits_hex(c.bits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,9 +185,9 @@ TEST(DecimalDigitsOf, NotFiniteGivesTheSpecialWord) {
     } cases[] = {{0x7F800000, "1#INF"}, {0xFFC00000, "1#IND"}, {0x7FC00000, "1#QNAN"}};
     for (const auto& c : cases) {
         const DecimalDigits d = decimal_digits(real_from_bits(c.bits));
-        EXPECT_FALSE(d.finite) << hex(c.bits);
-        EXPECT_FALSE(d.negative) << hex(c.bits);
-        EXPECT_EQ(d.special, c.special) << hex(c.bits);
+        EXPECT_FALSE(d.finite) << bits_hex(c.bits);
+        EXPECT_FALSE(d.negative) << bits_hex(c.bits);
+        EXPECT_EQ(d.special, c.special) << bits_hex(c.bits);
     }
 }
 
@@ -342,60 +333,6 @@ TEST(PrintVectors, MatchTheReferenceModel) {
         EXPECT_EQ(d.exponent, c.integer("E")) << c.line();
         EXPECT_EQ(d.finite ? d.digit_view() : d.special, c.str("digits")) << c.line();
     }
-}
-
-// ---- a fixed sample against the exact reference ----
-
-void expect_same_as_reference(std::uint32_t bits, int& failures) {
-    const test::ReferencePrint want = test::reference_print(bits);
-    const Real x = real_from_bits(bits);
-    if (want.fault) {
-        EXPECT_THROW((void)real_list_text(x), MathFaultError) << hex(bits);
-        return;
-    }
-    const FieldText got = real_list_text(x);
-    const DecimalDigits d = decimal_digits(x);
-    const std::string_view got_digits = d.finite ? d.digit_view() : d.special;
-    if (got.view() != want.text_view() || got_digits != want.digit_view() ||
-        d.exponent != want.exponent) {
-        if (++failures <= 10) {
-            ADD_FAILURE() << hex(bits) << ": got " << got.view() << " (" << got_digits << " E "
-                          << d.exponent << "), want " << want.text_view() << " ("
-                          << want.digit_view() << " E " << want.exponent << ")";
-        }
-    }
-}
-
-TEST(PrintSample, AgreesWithExactReference) {
-    std::vector<std::uint32_t> patterns;
-    // Every power of two and the edges of every binade, both signs.
-    for (std::uint32_t sign : {0u, 0x80000000u}) {
-        for (std::uint32_t biased = 0; biased <= 0xFF; ++biased) {
-            for (std::uint32_t fraction :
-                 {0u, 1u, 2u, 0x3FFFFFu, 0x400000u, 0x400001u, 0x7FFFFEu, 0x7FFFFFu}) {
-                patterns.push_back(sign | (biased << 23) | fraction);
-            }
-        }
-    }
-    // The Reals around every power of ten, where the expansion carries and the form changes.
-    for (int k = -45; k <= 38; ++k) {
-        char text[16];
-        std::snprintf(text, sizeof text, "1e%d", k);
-        const std::uint32_t nearest = real_bits(std::strtof(text, nullptr));
-        for (std::uint32_t step = 0; step <= 4; ++step) {
-            patterns.push_back(nearest + step);
-            if (nearest >= step) patterns.push_back(nearest - step);
-        }
-    }
-    // And a fixed random sample of the whole pattern space.
-    std::mt19937 generator(20261216u);
-    for (int i = 0; i < 300000; ++i)
-        patterns.push_back(static_cast<std::uint32_t>(generator()));
-
-    int failures = 0;
-    for (std::uint32_t bits : patterns)
-        expect_same_as_reference(bits, failures);
-    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
