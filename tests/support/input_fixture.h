@@ -173,14 +173,13 @@ inline Unit& connect_sequential(Runtime& rt, int fd, Integer number = 1) {
     slot.connected = true;
     slot.number = static_cast<std::int16_t>(number);
     slot.unit = Unit{};
-    slot.unit.handle = fd;
-    slot.unit.owns_handle = true;
-    slot.unit.kind = UnitKind::sequential_file;
-    slot.unit.mode = AccessMode::read;
-    slot.unit.buffer_size = FILE_BUFFER_SIZE;
+    slot.unit.connection.handle = fd;
+    slot.unit.connection.owns_handle = true;
+    slot.unit.connection.kind = UnitKind::sequential_file;
+    slot.unit.connection.mode = AccessMode::read;
     constexpr std::string_view NAME = "data.txt";
-    std::copy(NAME.begin(), NAME.end(), slot.unit.name.begin());
-    slot.unit.name_length = static_cast<int>(NAME.size());
+    std::copy(NAME.begin(), NAME.end(), slot.unit.connection.name.begin());
+    slot.unit.connection.name_length = static_cast<int>(NAME.size());
     return slot.unit;
 }
 

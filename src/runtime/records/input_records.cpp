@@ -17,41 +17,43 @@ constexpr bool is_filler(unsigned char c) {
 }
 
 platform::Handle input_handle(const Runtime& rt, const Unit& unit) {
-    return &unit == &rt.units.console_input ? rt.streams.input : unit.handle;
+    return &unit == &rt.units.console_input ? rt.streams.input : unit.connection.handle;
 }
 
 // Terminal input: the system delivers one typed line per read, with its line end. A read that
 // delivers nothing is the end of the input (the end-of-input key at the start of a line); a
 // line delivered without LF (that key pressed after some characters) reads as if LF followed.
 IoFailure refill_from_terminal(Runtime& rt, Unit& unit) {
-    const platform::Transfer got = platform::read_bytes(input_handle(rt, unit), unit.buffer.data(),
-                                                        static_cast<std::size_t>(unit.buffer_size));
+    const platform::Transfer got =
+        platform::read_bytes(input_handle(rt, unit), unit.input.buffer.data(),
+                             static_cast<std::size_t>(unit.window_size()));
     if (got.error != platform::SystemError::none) {
-        unit.at_end_of_file = true;
-        unit.input_refused = true;
+        unit.input.at_end_of_file = true;
+        unit.input.input_refused = true;
         return raise_io_failure(IoFailure::read_failed);
     }
     int length = static_cast<int>(got.count);
     if (length == 0) {
-        unit.at_end_of_file = true;
+        unit.input.at_end_of_file = true;
         return raise_io_failure(IoFailure::unexpected_end_of_file);
     }
-    if (unit.buffer[static_cast<std::size_t>(length - 1)] != LINE_FEED) {
-        if (length == unit.buffer_size) return raise_io_failure(IoFailure::line_too_long);
-        unit.buffer[static_cast<std::size_t>(length++)] = LINE_FEED;
+    if (unit.input.buffer[static_cast<std::size_t>(length - 1)] != LINE_FEED) {
+        if (length == unit.window_size()) return raise_io_failure(IoFailure::line_too_long);
+        unit.input.buffer[static_cast<std::size_t>(length++)] = LINE_FEED;
     }
     // The characters before the line end (an LF, or a CR LF).
     int content = length - 1;
-    if (content > 0 && unit.buffer[static_cast<std::size_t>(content - 1)] == CARRIAGE_RETURN) {
+    if (content > 0 &&
+        unit.input.buffer[static_cast<std::size_t>(content - 1)] == CARRIAGE_RETURN) {
         --content;
     }
     if (content > TERMINAL_LINE_LIMIT) return raise_io_failure(IoFailure::line_too_long);
     // A typed line whose last character is Ctrl+Z is the end of the input, whatever precedes it.
-    if (content > 0 && unit.buffer[static_cast<std::size_t>(content - 1)] == CONTROL_Z) {
-        unit.at_end_of_file = true;
+    if (content > 0 && unit.input.buffer[static_cast<std::size_t>(content - 1)] == CONTROL_Z) {
+        unit.input.at_end_of_file = true;
         return raise_io_failure(IoFailure::unexpected_end_of_file);
     }
-    unit.filled_length = length;
+    unit.input.filled_length = length;
     return IoFailure::none;
 }
 
@@ -75,13 +77,14 @@ void hold_filler(HeldFiller& held, const unsigned char* bytes, int count) {
 
 // Hands out the next stretch of released filler; false once all of it is handed out.
 bool release_filler(Unit& unit) {
-    HeldFiller& held = unit.held_filler;
+    HeldFiller& held = unit.input.held_filler;
     int filled = 0;
-    while (filled < unit.buffer_size && held.next_run < held.runs) {
+    while (filled < unit.window_size() && held.next_run < held.runs) {
         const auto run = static_cast<std::size_t>(held.next_run);
-        const std::uint64_t room = static_cast<std::uint64_t>(unit.buffer_size - filled);
+        const std::uint64_t room = static_cast<std::uint64_t>(unit.window_size() - filled);
         const int take = static_cast<int>(std::min(room, held.count[run]));
-        std::memset(unit.buffer.data() + filled, held.byte[run], static_cast<std::size_t>(take));
+        std::memset(unit.input.buffer.data() + filled, held.byte[run],
+                    static_cast<std::size_t>(take));
         filled += take;
         held.count[run] -= static_cast<std::uint64_t>(take);
         if (held.count[run] == 0) ++held.next_run;
@@ -90,22 +93,22 @@ bool release_filler(Unit& unit) {
         held = HeldFiller{};
         return false;
     }
-    unit.filled_length = filled;
-    unit.input_ends_line = false;
+    unit.input.filled_length = filled;
+    unit.input.input_ends_line = false;
     return true;
 }
 
 // The input has run out. Held filler reached the physical end and is never seen; a last line
 // without a line end is completed by an LF; otherwise this is the end of the file.
 IoFailure end_of_input(Unit& unit) {
-    unit.held_filler = HeldFiller{};
-    if (!unit.input_ends_line) {
-        unit.buffer[0] = LINE_FEED;
-        unit.filled_length = 1;
-        unit.input_ends_line = true;
+    unit.input.held_filler = HeldFiller{};
+    if (!unit.input.input_ends_line) {
+        unit.input.buffer[0] = LINE_FEED;
+        unit.input.filled_length = 1;
+        unit.input.input_ends_line = true;
         return IoFailure::none;
     }
-    unit.at_end_of_file = true;
+    unit.input.at_end_of_file = true;
     return raise_io_failure(IoFailure::unexpected_end_of_file);
 }
 
@@ -116,77 +119,87 @@ IoFailure end_of_input(Unit& unit) {
 // buffer is followed through to whatever comes after it.
 IoFailure refill_from_blocks(Runtime& rt, Unit& unit) {
     for (;;) {
-        if (unit.held_filler.released && release_filler(unit)) return IoFailure::none;
+        if (unit.input.held_filler.released && release_filler(unit)) return IoFailure::none;
         int length = 0;
-        if (unit.later_length > 0) {
-            std::memcpy(unit.buffer.data(), unit.later_block.data(),
-                        static_cast<std::size_t>(unit.later_length));
-            length = unit.later_length;
-            unit.later_length = 0;
+        if (unit.input.later_length > 0) {
+            std::memcpy(unit.input.buffer.data(), unit.input.later_block.data(),
+                        static_cast<std::size_t>(unit.input.later_length));
+            length = unit.input.later_length;
+            unit.input.later_length = 0;
         } else {
             // A unit at end of file asks the system no more: a file whose reads keep failing
             // fails once and then reads as ended, so a reader that retries comes to an end.
-            if (unit.at_end_of_file) {
+            if (unit.input.at_end_of_file) {
                 return raise_io_failure(IoFailure::unexpected_end_of_file);
             }
             const platform::Transfer got =
-                platform::read_bytes(input_handle(rt, unit), unit.buffer.data(),
-                                     static_cast<std::size_t>(unit.buffer_size));
+                platform::read_bytes(input_handle(rt, unit), unit.input.buffer.data(),
+                                     static_cast<std::size_t>(unit.window_size()));
             if (got.error != platform::SystemError::none) {
-                unit.at_end_of_file = true;
-                unit.input_refused = true;
-                unit.held_filler = HeldFiller{};
+                unit.input.at_end_of_file = true;
+                unit.input.input_refused = true;
+                unit.input.held_filler = HeldFiller{};
                 return raise_io_failure(IoFailure::read_failed);
             }
             length = static_cast<int>(got.count);
             if (length == 0) return end_of_input(unit);
         }
         int content = length;
-        while (content > 0 && is_filler(unit.buffer[static_cast<std::size_t>(content - 1)])) {
+        while (content > 0 && is_filler(unit.input.buffer[static_cast<std::size_t>(content - 1)])) {
             --content;
         }
         if (content == 0) {
-            hold_filler(unit.held_filler, unit.buffer.data(), length);
+            hold_filler(unit.input.held_filler, unit.input.buffer.data(), length);
             continue;
         }
-        if (unit.held_filler.runs > 0) {
+        if (unit.input.held_filler.runs > 0) {
             // Data follows the held filler: hand that out first, this block after it.
-            std::memcpy(unit.later_block.data(), unit.buffer.data(),
+            std::memcpy(unit.input.later_block.data(), unit.input.buffer.data(),
                         static_cast<std::size_t>(length));
-            unit.later_length = length;
-            unit.held_filler.released = true;
+            unit.input.later_length = length;
+            unit.input.held_filler.released = true;
             continue;
         }
-        hold_filler(unit.held_filler, unit.buffer.data() + content, length - content);
-        unit.filled_length = content;
-        unit.input_ends_line = unit.buffer[static_cast<std::size_t>(content - 1)] == LINE_FEED;
+        hold_filler(unit.input.held_filler, unit.input.buffer.data() + content, length - content);
+        unit.input.filled_length = content;
+        unit.input.input_ends_line =
+            unit.input.buffer[static_cast<std::size_t>(content - 1)] == LINE_FEED;
         return IoFailure::none;
     }
 }
 
 bool reads_typed_lines(const Unit& unit) {
-    return unit.kind == UnitKind::device && unit.terminal_input;
+    return unit.is_device() && unit.connection.terminal_input;
 }
 
 }  // namespace
 
 void start_read(Runtime& rt, Unit& unit) {
-    if (unit.kind == UnitKind::device && unit.output_pending()) {
+    if (unit.is_device() && unit.output_pending()) {
         prepare_console_read(rt, unit);
-        unit.filled_length = 0;
-        unit.read_position = 0;
+        unit.input.filled_length = 0;
+        unit.input.read_position = 0;
+    }
+}
+
+void give_up_input(const Runtime& rt, Unit& unit) {
+    if (!unit.is_device()) return;
+    unit.input.at_end_of_file = false;
+    if (rt.units.shared_console && &unit == &rt.units.console_input) {
+        unit.input.filled_length = 0;
+        unit.input.read_position = 0;
     }
 }
 
 IoFailure refill_buffer(Runtime& rt, Unit& unit) {
-    unit.filled_length = 0;
-    unit.read_position = 0;
+    unit.input.filled_length = 0;
+    unit.input.read_position = 0;
     // A unit whose read the system refused reads as ended from then on. A device forgets its
     // end of file after every failure, so without this a reader that retries after an error
     // (the loading loop) would ask the system again and again, and be refused every time:
     // unit 1 on the printer or error stream when that stream is a file opened for writing.
-    if (unit.input_refused) {
-        unit.at_end_of_file = true;
+    if (unit.input.input_refused) {
+        unit.input.at_end_of_file = true;
         return raise_io_failure(IoFailure::unexpected_end_of_file);
     }
     return reads_typed_lines(unit) ? refill_from_terminal(rt, unit) : refill_from_blocks(rt, unit);
@@ -194,31 +207,32 @@ IoFailure refill_buffer(Runtime& rt, Unit& unit) {
 
 IoFailure finish_record(Runtime& rt, Unit& unit) {
     if (reads_typed_lines(unit)) {
-        if (unit.read_position == 0 && unit.filled_length == 0) {
+        if (unit.input.read_position == 0 && unit.input.filled_length == 0) {
             // Nothing taken yet: the statement still consumes one typed line.
             if (const IoFailure failure = refill_buffer(rt, unit); failure != IoFailure::none) {
                 return failure;
             }
         }
-        unit.filled_length = 0;
-        unit.read_position = 0;
+        unit.input.filled_length = 0;
+        unit.input.read_position = 0;
     } else {
         for (;;) {
-            const unsigned char* from = unit.buffer.data() + unit.read_position;
-            const auto* line_feed = static_cast<const unsigned char*>(
-                std::memchr(from, LINE_FEED,
-                            static_cast<std::size_t>(unit.filled_length - unit.read_position)));
+            const unsigned char* from = unit.input.buffer.data() + unit.input.read_position;
+            const auto* line_feed = static_cast<const unsigned char*>(std::memchr(
+                from, LINE_FEED,
+                static_cast<std::size_t>(unit.input.filled_length - unit.input.read_position)));
             if (line_feed != nullptr) {
-                unit.read_position = static_cast<int>(line_feed - unit.buffer.data()) + 1;
+                unit.input.read_position =
+                    static_cast<int>(line_feed - unit.input.buffer.data()) + 1;
                 break;
             }
-            unit.read_position = unit.filled_length;
+            unit.input.read_position = unit.input.filled_length;
             if (const IoFailure failure = refill_buffer(rt, unit); failure != IoFailure::none) {
                 return failure;
             }
         }
     }
-    if (unit.kind == UnitKind::device) finish_console_read(unit);
+    if (unit.is_device()) finish_console_read(unit);
     return IoFailure::none;
 }
 

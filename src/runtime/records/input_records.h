@@ -26,24 +26,28 @@ constexpr bool ends_record_content(unsigned char c) {
 // starts with a freshly typed line.
 void start_read(Runtime& rt, Unit& unit);
 
+// A statement that failed gives up its input work: a device forgets an end of file, and the
+// shared console drops the rest of the typed line, so the next read takes a fresh one.
+void give_up_input(const Runtime& rt, Unit& unit);
+
 // Obtains new input when the buffer is used up; leaves read_position at 0 and filled_length
 // above 0, or raises end of file, read_failed or line_too_long. Used by next_char only.
 IoFailure refill_buffer(Runtime& rt, Unit& unit);
 
 // The next byte of the unit's input, refilling the buffer when it is used up.
 inline IoFailure next_char(Runtime& rt, Unit& unit, unsigned char& c) {
-    if (unit.read_position == unit.filled_length) {
+    if (unit.input.read_position == unit.input.filled_length) {
         if (const IoFailure failure = refill_buffer(rt, unit); failure != IoFailure::none) {
             return failure;
         }
     }
-    c = unit.buffer[static_cast<std::size_t>(unit.read_position++)];
+    c = unit.input.buffer[static_cast<std::size_t>(unit.input.read_position++)];
     return IoFailure::none;
 }
 
 // Steps back over the byte next_char has just handed out.
 inline void unread_char(Unit& unit) {
-    if (unit.read_position > 0) --unit.read_position;
+    if (unit.input.read_position > 0) --unit.input.read_position;
 }
 
 // Moves the unit to the start of the next record, skipping what is left of the current one.

@@ -48,15 +48,16 @@ IoFailure write_checked(platform::Handle handle, std::string_view bytes) {
 // Delivers record[0, n) as a piece: the first piece of a record that does not continue an
 // open line gives up its first character to line control.
 IoFailure deliver_piece(Unit& unit, platform::Handle handle, int n) {
-    std::string_view piece(unit.record.data(), static_cast<std::size_t>(n));
-    if (!unit.line_control_applied && unit.line_state != LineState::line_continued && n > 0) {
-        const std::string_view control = line_control_bytes(piece.front(), unit.line_state);
+    std::string_view piece(unit.output.record.data(), static_cast<std::size_t>(n));
+    if (!unit.output.line_control_applied && unit.output.line_state != LineState::line_continued &&
+        n > 0) {
+        const std::string_view control = line_control_bytes(piece.front(), unit.output.line_state);
         if (const IoFailure failure = write_checked(handle, control); failure != IoFailure::none) {
             return failure;
         }
         piece.remove_prefix(1);
     }
-    unit.line_control_applied = true;
+    unit.output.line_control_applied = true;
     return write_checked(handle, piece);
 }
 
@@ -64,41 +65,49 @@ IoFailure deliver_piece(Unit& unit, platform::Handle handle, int n) {
 IoFailure place(RecordWriter& writer, const char* chars, char c, int n) {
     Unit& unit = writer.unit;
     while (n > 0) {
-        if (unit.record_fill == CONSOLE_BUFFER_SIZE) {
-            if (const IoFailure failure = deliver_piece(unit, writer.handle, unit.record_fill);
+        if (unit.output.record_fill == CONSOLE_BUFFER_SIZE) {
+            if (const IoFailure failure =
+                    deliver_piece(unit, writer.handle, unit.output.record_fill);
                 failure != IoFailure::none) {
                 return failure;
             }
-            unit.record_fill = 0;
+            unit.output.record_fill = 0;
         }
-        const int room = CONSOLE_BUFFER_SIZE - unit.record_fill;
+        const int room = CONSOLE_BUFFER_SIZE - unit.output.record_fill;
         const int count = std::min(n, room);
-        char* into = unit.record.data() + unit.record_fill;
+        char* into = unit.output.record.data() + unit.output.record_fill;
         if (chars != nullptr) {
             std::copy_n(chars, count, into);
             chars += count;
         } else {
             std::fill_n(into, count, c);
         }
-        unit.record_fill += count;
+        unit.output.record_fill += count;
         n -= count;
     }
     return IoFailure::none;
 }
 
-bool is_console(const Runtime& rt, const Unit& unit) {
+bool is_console_unit(const Runtime& rt, const Unit& unit) {
     return &unit == &rt.units.console_input || &unit == &rt.units.console_output;
+}
+
+// Delivers what is left of a record being built, without a line end. Whatever standard output
+// makes of it is not looked at: the run or the unit is ending.
+void deliver_unfinished_record(const Runtime& rt, Unit& unit) {
+    if (unit.output.record_fill == 0) return;
+    (void)deliver_piece(unit, output_handle(rt, unit), unit.output.record_fill);
+    drop_record(unit);
 }
 
 }  // namespace
 
 platform::Handle output_handle(const Runtime& rt, const Unit& unit) {
-    return is_console(rt, unit) ? rt.streams.output : unit.handle;
+    return is_console_unit(rt, unit) ? rt.streams.output : unit.connection.handle;
 }
 
 RecordWriter start_record_writer(const Runtime& rt, Unit& unit, int pending_blanks) {
-    unit.record_fill = 0;
-    unit.line_control_applied = false;
+    drop_record(unit);
     return RecordWriter{unit, output_handle(rt, unit), pending_blanks, 0};
 }
 
@@ -120,41 +129,49 @@ IoFailure end_record(RecordWriter& writer, bool leave_line_continued) {
             return failure;
         }
     }
-    if (const IoFailure failure = deliver_piece(unit, writer.handle, unit.record_fill);
+    if (const IoFailure failure = deliver_piece(unit, writer.handle, unit.output.record_fill);
         failure != IoFailure::none) {
         return failure;
     }
-    unit.record_fill = 0;
-    unit.line_state = leave_line_continued ? LineState::line_continued : LineState::line_open;
-    unit.line_control_applied = false;
+    unit.output.record_fill = 0;
+    unit.output.line_state =
+        leave_line_continued ? LineState::line_continued : LineState::line_open;
+    unit.output.line_control_applied = false;
     writer.record_length = 0;
     return IoFailure::none;
 }
 
 void prepare_console_read(Runtime& rt, Unit& console) {
-    if (console.line_state == LineState::line_open) {
+    if (console.output.line_state == LineState::line_open) {
         (void)platform::write_bytes(output_handle(rt, console), LINE_END.data(), LINE_END.size());
-    } else if (console.line_state == LineState::line_continued) {
-        console.line_state = LineState::line_open;
+    } else if (console.output.line_state == LineState::line_continued) {
+        console.output.line_state = LineState::line_open;
     }
 }
 
 void finish_console_read(Unit& console) {
-    console.line_state = LineState::at_line_start;
+    console.output.line_state = LineState::at_line_start;
 }
 
-void deliver_unfinished_record(Runtime& rt, Unit& unit) {
-    if (unit.record_fill == 0) return;
-    // Whatever standard output makes of it is not looked at: the run or the unit is ending.
-    (void)deliver_piece(unit, output_handle(rt, unit), unit.record_fill);
-    unit.record_fill = 0;
-    unit.line_control_applied = false;
+void drop_record(Unit& unit) {
+    unit.output.record_fill = 0;
+    unit.output.line_control_applied = false;
 }
 
 void end_console_line(Runtime& rt, Unit& console) {
-    if (console.line_state == LineState::at_line_start) return;
+    if (!console.output_pending()) return;
     deliver_unfinished_record(rt, console);
     (void)platform::write_bytes(output_handle(rt, console), LINE_END.data(), LINE_END.size());
+}
+
+void settle_owed_line(Runtime& rt, Unit& unit) {
+    if (!unit.output_pending()) return;
+    if (unit.is_device()) {
+        end_console_line(rt, unit);
+    } else {
+        deliver_unfinished_record(rt, unit);
+    }
+    unit.output.line_state = LineState::at_line_start;
 }
 
 }  // namespace linefit

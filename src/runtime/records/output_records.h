@@ -56,8 +56,12 @@ void finish_console_read(Unit& console);
 // Nothing here can fail: what standard output refuses is not looked at.
 void end_console_line(Runtime& rt, Unit& console);
 
-// Delivers what is left of a record being built on unit, as end_console_line does, without
-// the line end; used when a unit other than a device is released.
-void deliver_unfinished_record(Runtime& rt, Unit& unit);
+// A unit is done with its line, at CLOSE and at the end of the run: a device delivers what is
+// left of a record being built and writes the owed line end, a file delivers the rest of the
+// record; then the line starts afresh. Nothing here can fail.
+void settle_owed_line(Runtime& rt, Unit& unit);
+
+// A statement that failed gives up the record it was building; the line state stays.
+void drop_record(Unit& unit);
 
 }  // namespace linefit

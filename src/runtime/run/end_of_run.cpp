@@ -16,11 +16,7 @@ void close_all_units(Runtime& rt) {
     for (const UnitSlot& slot : rt.units.slots) {
         if (slot.connected) release_unit(rt, slot.number);
     }
-    Unit& console = *find_unit(rt, CONSOLE_UNIT, Direction::output);
-    if (console.output_pending()) {
-        end_console_line(rt, console);
-        console.line_state = LineState::at_line_start;
-    }
+    settle_owed_line(rt, *find_unit(rt, CONSOLE_UNIT, Direction::output));
 }
 
 void end_run(Runtime& rt, int status) {

@@ -1,6 +1,8 @@
 // The statement frame and the settling of a raised failure.
 #include "runtime/statements/statement_frame.h"
 
+#include "runtime/records/input_records.h"
+#include "runtime/records/output_records.h"
 #include "runtime/run/reports.h"
 
 namespace linefit {
@@ -14,21 +16,6 @@ void begin_statement(Runtime& rt, StatementKind kind, ReadFlags flags) {
 }
 
 namespace {
-
-// The unit stops what this statement was doing with it: a record being built for output is
-// dropped; a device forgets an end of file, and the shared console drops the rest of the
-// typed line. The line state and output_pending stay as they were.
-void give_up_statement_work(Runtime& rt, Unit& unit) {
-    unit.record_fill = 0;
-    unit.line_control_applied = false;
-    if (unit.kind == UnitKind::device) {
-        unit.at_end_of_file = false;
-        if (rt.units.shared_console && &unit == &rt.units.console_input) {
-            unit.filled_length = 0;
-            unit.read_position = 0;
-        }
-    }
-}
 
 std::string_view report_unit_name(const Runtime& rt) {
     const StatementState& s = rt.statement;
@@ -44,7 +31,11 @@ std::string_view report_unit_name(const Runtime& rt) {
 int settle_io_failure(Runtime& rt, IoFailure kind) {
     StatementState& s = rt.statement;
     const std::string_view unit_name = report_unit_name(rt);
-    if (s.unit != nullptr) give_up_statement_work(rt, *s.unit);
+    if (s.unit != nullptr) {
+        // The unit stops what this statement was doing with it; the line it owes stays owed.
+        drop_record(*s.unit);
+        give_up_input(rt, *s.unit);
+    }
 
     const bool end_of_file = kind == IoFailure::unexpected_end_of_file;
     const bool handled = s.flags.handles_error || (end_of_file && s.flags.handles_end);

@@ -105,7 +105,7 @@ IoFailure ask_file_name(Runtime& rt, Integer unit, std::array<char, UNIT_NAME_CA
         write_prompt(rt, unit);
         ReplyBuffer reply{};
         int reply_length = 0;
-        const IoFailure f = console.terminal_input
+        const IoFailure f = console.connection.terminal_input
                                 ? read_typed_reply(rt, reply, reply_length)
                                 : read_redirected_reply(rt, console, reply, reply_length);
         if (f != IoFailure::none) return f;

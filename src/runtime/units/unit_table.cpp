@@ -15,19 +15,18 @@ namespace linefit {
 namespace {
 
 void set_name(Unit& unit, std::string_view name) {
-    const auto length = std::min(name.size(), unit.name.size());
-    std::copy_n(name.begin(), length, unit.name.begin());
-    unit.name_length = static_cast<int>(length);
+    const auto length = std::min(name.size(), unit.connection.name.size());
+    std::copy_n(name.begin(), length, unit.connection.name.begin());
+    unit.connection.name_length = static_cast<int>(length);
 }
 
 void make_console_unit(Unit& unit, platform::Handle handle, bool terminal_input) {
     unit = Unit{};
     set_name(unit, CONSOLE_NAME);
-    unit.handle = handle;
-    unit.kind = UnitKind::device;
-    unit.mode = AccessMode::read_write;
-    unit.buffer_size = CONSOLE_BUFFER_SIZE;
-    unit.terminal_input = terminal_input;
+    unit.connection.handle = handle;
+    unit.connection.kind = UnitKind::device;
+    unit.connection.mode = AccessMode::read_write;
+    unit.connection.terminal_input = terminal_input;
 }
 
 IoFailure failure_of_open(platform::SystemError error) {
@@ -70,10 +69,10 @@ platform::SystemError open_by_name(Unit& unit, std::string_view path) {
             platform::close_handle(opened.handle);
             continue;
         }
-        unit.handle = opened.handle;
-        unit.owns_handle = true;
-        unit.mode = access_of(mode);
-        unit.terminal_input = platform::is_terminal(opened.handle);
+        unit.connection.handle = opened.handle;
+        unit.connection.owns_handle = true;
+        unit.connection.mode = access_of(mode);
+        unit.connection.terminal_input = platform::is_terminal(opened.handle);
         return platform::SystemError::none;
     }
     return error;
@@ -111,7 +110,7 @@ Unit* find_unit(Runtime& rt, UnitId unit, Direction direction) {
     if (unit.is_star) return console();
     UnitSlot* slot = slot_of(rt, unit.number);
     if (slot == nullptr) return nullptr;
-    return slot->unit.is_console ? console() : &slot->unit;
+    return slot->unit.connection.stands_for_console ? console() : &slot->unit;
 }
 
 std::string_view trim_name(std::string_view name) {
@@ -137,26 +136,24 @@ IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
     const DeviceName* const device = device_of(name);
     if (device != nullptr) {
         name = name.substr(0, std::min(name.size(), name.rfind('.')));
-        fresh.kind = UnitKind::device;
-        fresh.buffer_size = CONSOLE_BUFFER_SIZE;
+        fresh.connection.kind = UnitKind::device;
     } else {
-        fresh.kind = UnitKind::sequential_file;
-        fresh.buffer_size = FILE_BUFFER_SIZE;
+        fresh.connection.kind = UnitKind::sequential_file;
     }
     set_name(fresh, name);
 
     switch (device != nullptr ? device->target : DeviceTarget::system_path) {
         case DeviceTarget::console:
-            fresh.is_console = true;
-            fresh.handle = rt.streams.output;
+            fresh.connection.stands_for_console = true;
+            fresh.connection.handle = rt.streams.output;
             break;
         case DeviceTarget::standard_output:
-            fresh.handle = rt.streams.output;
-            fresh.mode = AccessMode::write;
+            fresh.connection.handle = rt.streams.output;
+            fresh.connection.mode = AccessMode::write;
             break;
         case DeviceTarget::standard_error:
-            fresh.handle = rt.streams.error;
-            fresh.mode = AccessMode::write;
+            fresh.connection.handle = rt.streams.error;
+            fresh.connection.mode = AccessMode::write;
             break;
         case DeviceTarget::system_path: {
             const std::string_view path = device != nullptr ? device->path : name;
@@ -179,15 +176,8 @@ void release_unit(Runtime& rt, Integer number) {
     UnitSlot* const slot = slot_of(rt, number);
     if (slot == nullptr) return;
     Unit& unit = *find_unit(rt, unit_number(number), Direction::output);
-    if (unit.output_pending()) {
-        if (unit.kind == UnitKind::device) {
-            end_console_line(rt, unit);
-        } else {
-            deliver_unfinished_record(rt, unit);
-        }
-        unit.line_state = LineState::at_line_start;
-    }
-    if (slot->unit.owns_handle) platform::close_handle(slot->unit.handle);
+    settle_owed_line(rt, unit);
+    if (slot->unit.connection.owns_handle) platform::close_handle(slot->unit.connection.handle);
     slot->unit = Unit{};
     slot->connected = false;
 }

@@ -1,6 +1,6 @@
 // Unit: the state of one connection of a unit number to the console, a device or a named
-// file, with its input buffer (input records) and its output record buffer (output records).
-// Every buffer is a fixed array inside the Unit, so no memory is obtained per statement.
+// file, in three parts, each with one owner: the connection (the unit table), the input
+// window (input records) and the output record (output records).
 #pragma once
 
 #include <array>
@@ -31,20 +31,23 @@ struct HeldFiller {
     bool released = false;  // more input followed: the held bytes are ordinary characters
 };
 
-struct Unit {
-    // Connection.
+// What a unit is connected to. Set when the unit is connected (runtime/units/unit_table.cpp)
+// and not changed while it stays connected.
+struct Connection {
     std::array<char, UNIT_NAME_CAPACITY> name{};
     int name_length = 0;
     platform::Handle handle = platform::NO_HANDLE;
     bool owns_handle = false;  // the system opened it for this unit; CLOSE gives it back
     UnitKind kind = UnitKind::device;
     AccessMode mode = AccessMode::read_write;
-    bool is_console = false;      // opened on the console's name: statements use the console
-    bool terminal_input = false;  // input is a terminal delivering one typed line per refill
+    bool stands_for_console = false;  // opened on the console's name: statements use the console
+    bool terminal_input = false;      // input is a terminal delivering one typed line per refill
+};
 
-    // Input records: the window onto the unit's input.
+// The window onto the unit's input: a block or typed line of it, and where reading stands.
+// Changed only by the input records (runtime/records/input_records.cpp).
+struct InputWindow {
     std::array<unsigned char, FILE_BUFFER_SIZE> buffer{};
-    int buffer_size = CONSOLE_BUFFER_SIZE;
     int filled_length = 0;
     int read_position = 0;
     bool at_end_of_file = false;
@@ -54,16 +57,31 @@ struct Unit {
     std::array<unsigned char, FILE_BUFFER_SIZE> later_block{};  // read past held filler
     int later_length = 0;
 
-    // Output records: the record being built and what the screen line owes.
+    bool used_up() const { return read_position == filled_length; }
+};
+
+// The output record being built and what the screen line owes. Changed only by the output
+// records (runtime/records/output_records.cpp).
+struct OutputRecord {
     std::array<char, CONSOLE_BUFFER_SIZE> record{};
     int record_fill = 0;
     LineState line_state = LineState::at_line_start;
     bool line_control_applied = false;
+};
+
+// Every buffer is a fixed array inside the Unit, so no memory is obtained per statement.
+struct Unit {
+    Connection connection;
+    InputWindow input;
+    OutputRecord output;
 
     std::string_view unit_name() const {
-        return {name.data(), static_cast<std::size_t>(name_length)};
+        return {connection.name.data(), static_cast<std::size_t>(connection.name_length)};
     }
-    bool output_pending() const { return line_state != LineState::at_line_start; }
+    bool is_device() const { return connection.kind == UnitKind::device; }
+    // How much of the input buffer one refill may fill: a device's line, a file's block.
+    int window_size() const { return is_device() ? CONSOLE_BUFFER_SIZE : FILE_BUFFER_SIZE; }
+    bool output_pending() const { return output.line_state != LineState::at_line_start; }
 };
 
 }  // namespace linefit

@@ -110,8 +110,8 @@ TEST_P(FileRecords, ReadFromDataFile) {
     const Records got = read_records(rt, unit);
     EXPECT_EQ(got.contents, c.contents);
     EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
-    EXPECT_TRUE(unit.at_end_of_file);
-    ::close(unit.handle);
+    EXPECT_TRUE(unit.input.at_end_of_file);
+    ::close(unit.connection.handle);
 }
 
 TEST_P(FileRecords, ReadFromPipe) {
@@ -133,8 +133,8 @@ TEST(FileRecords, EndOfFileStaysSet) {
     EXPECT_EQ(read_records(rt, unit).contents, std::vector<std::string>{"1"});
     unsigned char c = 0;
     EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
-    EXPECT_TRUE(unit.at_end_of_file);
-    ::close(unit.handle);
+    EXPECT_TRUE(unit.input.at_end_of_file);
+    ::close(unit.connection.handle);
 }
 
 // A file that opens but whose reads fail: one read_failed, then end of file without asking the
@@ -144,8 +144,8 @@ TEST(FileRecords, FailingReadsFailOnceThenEnd) {
     Unit& unit = test::connect_sequential(rt, ::open(".", O_RDONLY | O_DIRECTORY));
     unsigned char c = 0;
     EXPECT_EQ(next_char(rt, unit, c), IoFailure::read_failed);
-    ::close(unit.handle);  // any further system read would now fail differently
-    unit.handle = -1;
+    ::close(unit.connection.handle);  // any further system read would now fail differently
+    unit.connection.handle = -1;
     EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
     EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
 }
@@ -156,7 +156,7 @@ TEST(RedirectedConsole, FillerAsLongAsTheBufferThenData) {
     const FedPipe pipe("1 2\n" + filler + "5\n" + filler);
     Runtime rt;
     test::connect_console_on(rt, pipe.read_end(), STDERR_FILENO);
-    ASSERT_FALSE(rt.units.console_input.terminal_input);
+    ASSERT_FALSE(rt.units.console_input.connection.terminal_input);
     const Records got = read_records(rt, rt.units.console_input);
     EXPECT_EQ(got.contents, (std::vector<std::string>{"1 2", filler + "5"}));
     EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
@@ -176,7 +176,7 @@ class TerminalRecords : public ::testing::Test {
   protected:
     void SetUp() override {
         test::connect_console_on(rt, terminal.slave(), terminal.slave());
-        ASSERT_TRUE(rt.units.console_input.terminal_input);
+        ASSERT_TRUE(rt.units.console_input.connection.terminal_input);
         ASSERT_TRUE(rt.units.shared_console);
     }
     Unit& console() { return rt.units.console_input; }
@@ -256,18 +256,18 @@ class ConsoleSeams : public TerminalRecords, public ::testing::WithParamInterfac
 
 TEST_P(ConsoleSeams, StartAndFinish) {
     const SeamCase& c = GetParam();
-    console().line_state = c.before;
+    console().output.line_state = c.before;
     terminal.type("stale\nreply\n");
     unsigned char ch = 0;
     ASSERT_EQ(next_char(rt, console(), ch), IoFailure::none);  // leaves "tale" buffered
     start_read(rt, console());
     EXPECT_EQ(terminal.screen(), c.written_by_start);
-    EXPECT_EQ(console().line_state, c.during);
+    EXPECT_EQ(console().output.line_state, c.during);
     ASSERT_EQ(next_char(rt, console(), ch), IoFailure::none);
     // After a write the read starts with a freshly typed line.
     EXPECT_EQ(ch, c.before == LineState::at_line_start ? 't' : 'r');
     ASSERT_EQ(finish_record(rt, console()), IoFailure::none);
-    EXPECT_EQ(console().line_state, LineState::at_line_start);
+    EXPECT_EQ(console().output.line_state, LineState::at_line_start);
 }
 
 INSTANTIATE_TEST_SUITE_P(

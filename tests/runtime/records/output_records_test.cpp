@@ -38,7 +38,7 @@ TEST(DeferredLineEnd, FirstRecordWritesItsTextAlone) {
     ConsoleCapture c;
     list(c, "Enter x,y:");
     EXPECT_EQ(c.bytes(), "Enter x,y:");
-    EXPECT_EQ(c.console().line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
     EXPECT_TRUE(c.console().output_pending());
 }
 
@@ -53,7 +53,7 @@ TEST(DeferredLineEnd, EmptyWriteFirstWritesNothingButOwesTheLine) {
     ConsoleCapture c;
     empty_list(c);
     EXPECT_EQ(c.bytes(), "");
-    EXPECT_EQ(c.console().line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
     list(c, "text");
     EXPECT_EQ(c.bytes(), "\r\ntext");
 }
@@ -87,10 +87,10 @@ class LineControl : public ::testing::TestWithParam<ControlCase> {};
 TEST_P(LineControl, WritesTheBytesOfItsFirstCharacter) {
     const ControlCase& k = GetParam();
     ConsoleCapture c;
-    c.console().line_state = k.state;
+    c.console().output.line_state = k.state;
     formatted(c, TEXT_FORMAT, k.record);
     EXPECT_EQ(c.bytes(), k.bytes);
-    EXPECT_EQ(c.console().line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineControl, IsOneShortWriteBeforeTheText) {
     ConsoleCapture c;
-    c.console().line_state = LineState::line_open;
+    c.console().output.line_state = LineState::line_open;
     formatted(c, TEXT_FORMAT, "0abc");
     EXPECT_EQ(c.writes(), (std::vector<std::string>{"\r\n\r\n", "abc"}));
 }
@@ -122,11 +122,11 @@ TEST(Prompt, LeavesTheLineContinuedForTheNextRecord) {
     list(c, "banner");
     formatted(c, PROMPT, " Read data from a file (Y/n)? ");
     EXPECT_EQ(c.bytes(), "banner\r\nRead data from a file (Y/n)? ");
-    EXPECT_EQ(c.console().line_state, LineState::line_continued);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_continued);
     // With no read between them, the next record shares the prompt's line, blank and all.
     list(c, "Enter x,y:");
     EXPECT_EQ(c.bytes(), " Enter x,y:");
-    EXPECT_EQ(c.console().line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
 }
 
 TEST(Prompt, NoEndOfRecordBeforeAnotherItemHasNoEffect) {
@@ -135,7 +135,7 @@ TEST(Prompt, NoEndOfRecordBeforeAnotherItemHasNoEffect) {
     write_formatted(c.rt, CONSOLE_UNIT, PROMPT, items);
     // The format starts over for the second item: a new record, and that one ends open.
     EXPECT_EQ(c.bytes(), "one\r\nwo");
-    EXPECT_EQ(c.console().line_state, LineState::line_continued);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_continued);
 }
 
 TEST(FormatWalk, StartsOverWithANewRecordWhenItemsRemain) {
@@ -144,7 +144,7 @@ TEST(FormatWalk, StartsOverWithANewRecordWhenItemsRemain) {
                                       IoItem::of_text(" c")};
     write_formatted(c.rt, CONSOLE_UNIT, TEXT_FORMAT, items);
     EXPECT_EQ(c.bytes(), "a\r\nb\r\nc");
-    EXPECT_EQ(c.console().line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
 }
 
 TEST(FormatWalk, TextFieldWidthPadsOrCuts) {
@@ -169,10 +169,10 @@ class PrepareConsoleRead : public ::testing::TestWithParam<SeamCase> {};
 TEST_P(PrepareConsoleRead, WritesWhatTheLineOwes) {
     const SeamCase& k = GetParam();
     ConsoleCapture c;
-    c.console().line_state = k.before;
+    c.console().output.line_state = k.before;
     prepare_console_read(c.rt, c.console());
     EXPECT_EQ(c.bytes(), k.bytes);
-    EXPECT_EQ(c.console().line_state, k.after);
+    EXPECT_EQ(c.console().output.line_state, k.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,10 +187,10 @@ class EndConsoleLine : public ::testing::TestWithParam<SeamCase> {};
 TEST_P(EndConsoleLine, WritesTheOwedLineEndAndKeepsTheState) {
     const SeamCase& k = GetParam();
     ConsoleCapture c;
-    c.console().line_state = k.before;
+    c.console().output.line_state = k.before;
     end_console_line(c.rt, c.console());
     EXPECT_EQ(c.bytes(), k.bytes);
-    EXPECT_EQ(c.console().line_state, k.after);
+    EXPECT_EQ(c.console().output.line_state, k.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,25 +203,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EndConsoleLine, DeliversARecordCutShortWithItsLineControl) {
     ConsoleCapture c;
-    c.console().line_state = LineState::line_open;
+    c.console().output.line_state = LineState::line_open;
     const std::string cut = "0partial";
-    std::copy(cut.begin(), cut.end(), c.console().record.begin());
-    c.console().record_fill = static_cast<int>(cut.size());
+    std::copy(cut.begin(), cut.end(), c.console().output.record.begin());
+    c.console().output.record_fill = static_cast<int>(cut.size());
     end_console_line(c.rt, c.console());
     EXPECT_EQ(c.bytes(), "\r\n\r\npartial\r\n");
-    EXPECT_EQ(c.console().record_fill, 0);
+    EXPECT_EQ(c.console().output.record_fill, 0);
 }
 
 TEST(EndConsoleLine, DropsARecordCutShortWhenNothingIsOwed) {
     ConsoleCapture c;
-    c.console().record_fill = 5;
+    c.console().output.record_fill = 5;
     end_console_line(c.rt, c.console());
     EXPECT_EQ(c.bytes(), "");
 }
 
 TEST(LongRecord, GoesOutInPiecesOnlyTheFirstWithLineControl) {
     ConsoleCapture c;
-    c.console().line_state = LineState::line_open;
+    c.console().output.line_state = LineState::line_open;
     std::string record(300, 'x');
     record[0] = '0';
     record[132] = '1';  // the first character of the second piece is shown, not obeyed
@@ -232,7 +232,7 @@ TEST(LongRecord, GoesOutInPiecesOnlyTheFirstWithLineControl) {
     EXPECT_EQ(writes[1], record.substr(1, 131));
     EXPECT_EQ(writes[2], record.substr(132, 132));
     EXPECT_EQ(writes[3], record.substr(264));
-    EXPECT_EQ(c.console().line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
 }
 
 TEST(LongRecord, OfExactlyOneBufferIsOneWrite) {
@@ -243,7 +243,7 @@ TEST(LongRecord, OfExactlyOneBufferIsOneWrite) {
 
 TEST(LongRecord, ContinuingAnOpenLineIsShownWhole) {
     ConsoleCapture c;
-    c.console().line_state = LineState::line_continued;
+    c.console().output.line_state = LineState::line_continued;
     const std::string record(140, 'z');
     formatted(c, TEXT_FORMAT, record);
     EXPECT_EQ(c.writes(), (std::vector<std::string>{std::string(132, 'z'), std::string(8, 'z')}));

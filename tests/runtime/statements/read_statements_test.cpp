@@ -91,7 +91,7 @@ TEST(ReadStatements, UnreadableFileEndsLoading) {
     Real x = 0, y = 0;
     EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
     EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
-    ::close(unit.handle);
+    ::close(unit.connection.handle);
 }
 
 // Unit 1 on a device name whose stream cannot be read (standard output or standard error
@@ -171,13 +171,13 @@ TEST_F(KeyboardReads, NullValuesKeepTheSlot) {
 }
 
 TEST_F(KeyboardReads, PromptLineStaysOpenForTheReply) {
-    rt.units.console_input.line_state = LineState::line_continued;  // a prompt left it open
+    rt.units.console_input.output.line_state = LineState::line_continued;  // a prompt left it open
     terminal.type("7\n");
     EXPECT_EQ(bits(read_one()), bits(7.0f));
     EXPECT_EQ(terminal.screen(), "");
-    EXPECT_EQ(rt.units.console_input.line_state, LineState::at_line_start);
+    EXPECT_EQ(rt.units.console_input.output.line_state, LineState::at_line_start);
 
-    rt.units.console_input.line_state = LineState::line_open;  // a finished line is owed
+    rt.units.console_input.output.line_state = LineState::line_open;  // a finished line is owed
     terminal.type("8\n");
     EXPECT_EQ(bits(read_one()), bits(8.0f));
     EXPECT_EQ(terminal.screen(), "\r\n");

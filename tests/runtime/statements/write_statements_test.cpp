@@ -29,18 +29,18 @@ TEST(WriteFailure, DiscardsTheRecordAndKeepsTheLineState) {
     rt.streams.output = full;
     connect_console(rt);
     Unit& console = rt.units.console_for_output();
-    console.line_state = LineState::line_continued;
+    console.output.line_state = LineState::line_continued;
 
     begin_statement(rt, StatementKind::write, ReadFlags{false, true});
     set_statement_unit(rt, &console);
     RecordWriter writer = start_record_writer(rt, console, 1);
     ASSERT_EQ(put_chars(writer, "abc", 3), IoFailure::none);  // still in the buffer
-    EXPECT_EQ(console.record_fill, 4);
+    EXPECT_EQ(console.output.record_fill, 4);
     const IoFailure failure = end_record(writer);
     EXPECT_EQ(failure, IoFailure::disk_full);
     EXPECT_EQ(settle_io_failure(rt, failure), 6422);
-    EXPECT_EQ(console.record_fill, 0);
-    EXPECT_EQ(console.line_state, LineState::line_continued);
+    EXPECT_EQ(console.output.record_fill, 0);
+    EXPECT_EQ(console.output.line_state, LineState::line_continued);
     ::close(full);
 }
 
@@ -147,7 +147,7 @@ TEST(IndexedPrompt, ShowsTheIndexInTwoColumnsOrAsterisks) {
                                           IoItem::of_text(")= ")};
         write_formatted(c.rt, CONSOLE_UNIT, INDEXED, items);
         EXPECT_EQ(c.bytes(), shown);
-        EXPECT_EQ(c.console().line_state, LineState::line_continued);
+        EXPECT_EQ(c.console().output.line_state, LineState::line_continued);
     }
 }
 

@@ -59,7 +59,7 @@ class RedirectedRequest : public ::testing::Test {
 
 TEST_F(RedirectedRequest, ArgumentGivesTheNameWithoutPrompt) {
     start("never read\n", {"pts.dat"});
-    rt.units.console_output.line_state = LineState::line_open;
+    rt.units.console_output.output.line_state = LineState::line_open;
     EXPECT_EQ(ask(rt).name, "pts.dat");
     EXPECT_EQ(output.take(), "");
 }
@@ -69,7 +69,7 @@ TEST_F(RedirectedRequest, EachArgumentIsUsedOnce) {
     EXPECT_EQ(ask(rt).name, "first.dat");
     EXPECT_EQ(output.take(), "");
     // The blank second argument goes straight to the prompt: no owed line end first.
-    rt.units.console_output.line_state = LineState::line_open;
+    rt.units.console_output.output.line_state = LineState::line_open;
     EXPECT_EQ(ask(rt).name, "second.dat");
     EXPECT_EQ(output.take(), PROMPT);
     EXPECT_EQ(rt.arguments_used, 2);
@@ -83,10 +83,10 @@ TEST_F(RedirectedRequest, ArgumentGivesAtMostEightyCharacters) {
 
 TEST_F(RedirectedRequest, OwedLineEndThenPromptUntilNotBlank) {
     start("\n   \n  pts.dat  \nrest\n");
-    rt.units.console_output.line_state = LineState::line_open;
+    rt.units.console_output.output.line_state = LineState::line_open;
     EXPECT_EQ(ask(rt).name, "pts.dat");
     EXPECT_EQ(output.take(), "\r\n" + repeat_prompt(3));
-    EXPECT_EQ(rt.units.console_output.line_state, LineState::line_open);
+    EXPECT_EQ(rt.units.console_output.output.line_state, LineState::line_open);
 }
 
 TEST_F(RedirectedRequest, UnitNumberInDecimal) {
@@ -112,7 +112,7 @@ class TypedRequest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::connect_console_on(rt, terminal.slave(), output.write_end());
-        ASSERT_TRUE(rt.units.console_input.terminal_input);
+        ASSERT_TRUE(rt.units.console_input.connection.terminal_input);
     }
 
     PseudoTerminal terminal;

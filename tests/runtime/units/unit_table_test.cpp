@@ -70,20 +70,20 @@ TEST_P(DeviceNames, ConnectTheirDevice) {
     const UnitSlot& slot = c.rt.units.slots[0];
     ASSERT_TRUE(slot.connected);
     EXPECT_EQ(slot.unit.unit_name(), k.unit_name);
-    EXPECT_EQ(slot.unit.kind, UnitKind::device);
-    EXPECT_EQ(slot.unit.buffer_size, CONSOLE_BUFFER_SIZE);
-    EXPECT_EQ(slot.unit.is_console, k.console);
+    EXPECT_EQ(slot.unit.connection.kind, UnitKind::device);
+    EXPECT_EQ(slot.unit.window_size(), CONSOLE_BUFFER_SIZE);
+    EXPECT_EQ(slot.unit.connection.stands_for_console, k.console);
     if (k.console) {
         EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::input), &c.rt.units.console_input);
         EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::output),
                   &c.rt.units.console_for_output());
     }
     if (k.handle_stream == 1) {
-        EXPECT_EQ(slot.unit.handle, c.rt.streams.output);
+        EXPECT_EQ(slot.unit.connection.handle, c.rt.streams.output);
     } else if (k.handle_stream == 2) {
-        EXPECT_EQ(slot.unit.handle, c.rt.streams.error);
+        EXPECT_EQ(slot.unit.connection.handle, c.rt.streams.error);
     }
-    EXPECT_EQ(slot.unit.owns_handle, k.handle_stream == 0 && !k.console);
+    EXPECT_EQ(slot.unit.connection.owns_handle, k.handle_stream == 0 && !k.console);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +107,7 @@ TEST(DeviceNames, NulReadsAsEndOfInputAtOnce) {
     ConsoleCapture c;
     ASSERT_EQ(connect(c.rt, 1, "NUL"), IoFailure::none);
     char byte;
-    EXPECT_EQ(platform::read_bytes(c.rt.units.slots[0].unit.handle, &byte, 1).count, 0);
+    EXPECT_EQ(platform::read_bytes(c.rt.units.slots[0].unit.connection.handle, &byte, 1).count, 0);
 }
 
 TEST(DeviceNames, SerialAndPrinterPortsOpenOrFailWithoutWaiting) {
@@ -130,11 +130,11 @@ TEST_F(FileNames, AnExistingFileIsConnectedReadWriteAndUnchanged) {
     const std::string path = dir.write("pts.dat", "1 2\n3 4\n");
     ASSERT_EQ(connect(c.rt, 1, path), IoFailure::none);
     const Unit& unit = c.rt.units.slots[0].unit;
-    EXPECT_EQ(unit.kind, UnitKind::sequential_file);
-    EXPECT_EQ(unit.buffer_size, FILE_BUFFER_SIZE);
-    EXPECT_EQ(unit.mode, AccessMode::read_write);
+    EXPECT_EQ(unit.connection.kind, UnitKind::sequential_file);
+    EXPECT_EQ(unit.window_size(), FILE_BUFFER_SIZE);
+    EXPECT_EQ(unit.connection.mode, AccessMode::read_write);
     EXPECT_EQ(unit.unit_name(), path);
-    const int handle = unit.handle;
+    const int handle = unit.connection.handle;
     begin_statement(c.rt, StatementKind::close);
     release_unit(c.rt, 1);
     EXPECT_FALSE(is_open_handle(handle));
@@ -190,7 +190,7 @@ TEST_F(FileNames, ARefusedWriteAccessFallsBackToReading) {
     const WithoutCapabilities plain_user;
     ASSERT_TRUE(plain_user.active());
     ASSERT_EQ(connect(c.rt, 1, path), IoFailure::none);
-    EXPECT_EQ(c.rt.units.slots[0].unit.mode, AccessMode::read);
+    EXPECT_EQ(c.rt.units.slots[0].unit.connection.mode, AccessMode::read);
     EXPECT_EQ(test::read_file(path), "1 2\n");
 }
 
@@ -199,9 +199,9 @@ TEST_F(FileNames, ANamedPipeWithoutWriterOpensAtOnceAndEndsAtOnce) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     ASSERT_EQ(connect(c.rt, 1, path), IoFailure::none);
     const Unit& unit = c.rt.units.slots[0].unit;
-    EXPECT_EQ(unit.mode, AccessMode::read);
+    EXPECT_EQ(unit.connection.mode, AccessMode::read);
     char byte;
-    const platform::Transfer got = platform::read_bytes(unit.handle, &byte, 1);
+    const platform::Transfer got = platform::read_bytes(unit.connection.handle, &byte, 1);
     EXPECT_EQ(got.count, 0);
     EXPECT_EQ(got.error, platform::SystemError::none);
 }
@@ -251,17 +251,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UnitTable, AFailedOpenLeavesTheConnectionAsItWas) {
     ConsoleCapture c;
     ASSERT_EQ(connect(c.rt, 1, "NUL"), IoFailure::none);
-    const int handle = c.rt.units.slots[0].unit.handle;
+    const int handle = c.rt.units.slots[0].unit.connection.handle;
     EXPECT_EQ(connect(c.rt, 1, "/nonexistent/for/sure"), IoFailure::file_not_found);
     EXPECT_EQ(connected_slots(c.rt), 1);
-    EXPECT_EQ(c.rt.units.slots[0].unit.handle, handle);
+    EXPECT_EQ(c.rt.units.slots[0].unit.connection.handle, handle);
     EXPECT_TRUE(is_open_handle(handle));
 }
 
 TEST(UnitTable, OpeningAConnectedNumberAgainReplacesItsConnection) {
     ConsoleCapture c;
     ASSERT_EQ(connect(c.rt, 1, "NUL"), IoFailure::none);
-    const int old_handle = c.rt.units.slots[0].unit.handle;
+    const int old_handle = c.rt.units.slots[0].unit.connection.handle;
     ASSERT_EQ(connect(c.rt, 1, "ERR"), IoFailure::none);
     EXPECT_EQ(connected_slots(c.rt), 1);
     EXPECT_FALSE(is_open_handle(old_handle));

@@ -41,7 +41,7 @@ class DataFile {
     explicit DataFile(std::string_view bytes) : file_(bytes) {
         unit_ = &test::connect_sequential(rt_, file_.open_for_reading());
     }
-    ~DataFile() { ::close(unit_->handle); }
+    ~DataFile() { ::close(unit_->connection.handle); }
 
     // One x, y read as a statement would do it, keeping the failure's kind.
     PointRead read_point() {
@@ -247,7 +247,7 @@ TEST_P(TextFields, ReadThenNextLine) {
     const TextRef next[] = {{after.data(), 4}};
     EXPECT_EQ(read_formatted_values(rt, unit, format, next), IoFailure::none);
     EXPECT_EQ(after, "next");
-    ::close(unit.handle);
+    ::close(unit.connection.handle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,7 +273,7 @@ TEST(TextFields, WidthWiderThanItemKeepsRightmost) {
     EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::none);
     EXPECT_EQ(text, "c  ");
     EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::unexpected_end_of_file);
-    ::close(unit.handle);
+    ::close(unit.connection.handle);
 }
 
 }  // namespace
