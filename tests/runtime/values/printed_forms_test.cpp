@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "numeric/math_fault.h"
-#include "support/jsonl.h"
 #include "support/bit_patterns.h"
+#include "support/case_names.h"
+#include "support/jsonl.h"
 
 namespace linefit {
 namespace {
@@ -27,6 +28,11 @@ struct IntegerTextCase {
 
 void PrintTo(const IntegerTextCase& c, std::ostream* os) {
     *os << c.value << " min " << c.min_digits << (c.with_plus ? " plus" : "");
+}
+
+std::string name_of(const IntegerTextCase& c) {
+    return test::name_from_integer(c.value) + "_min_" + std::to_string(c.min_digits) +
+           (c.with_plus ? "_plus" : "");
 }
 
 class IntegerText : public ::testing::TestWithParam<IntegerTextCase> {};
@@ -46,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerTextCase{0, 0, false, ""}, IntegerTextCase{0, 0, true, ""},
                       IntegerTextCase{123, 5, false, "00123"},
                       IntegerTextCase{2147483647, 1, true, "+2147483647"},
-                      IntegerTextCase{-2147483647 - 1, 1, false, "-2147483648"}));
+                      IntegerTextCase{-2147483647 - 1, 1, false, "-2147483648"}),
+    test::name_of_case);
 
 // ---- list-directed fields ----
 
@@ -58,6 +65,10 @@ struct IntegerFieldCase {
 
 void PrintTo(const IntegerFieldCase& c, std::ostream* os) {
     *os << c.value;
+}
+
+std::string name_of(const IntegerFieldCase& c) {
+    return test::name_from_integer(c.value);
 }
 
 class IntegerListField : public ::testing::TestWithParam<IntegerFieldCase> {};
@@ -75,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerListField,
                                            IntegerFieldCase{7, "7", 10},
                                            IntegerFieldCase{1000, "1000", 7},
                                            IntegerFieldCase{-5, "-5", 9},
-                                           IntegerFieldCase{-2147483647 - 1, "-2147483648", 0}));
+                                           IntegerFieldCase{-2147483647 - 1, "-2147483648", 0}),
+                         test::name_of_case);
 
 struct RealFieldCase {
     std::uint32_t bits;
@@ -85,6 +97,10 @@ struct RealFieldCase {
 
 void PrintTo(const RealFieldCase& c, std::ostream* os) {
     *os << bits_hex(c.bits);
+}
+
+std::string name_of(const RealFieldCase& c) {
+    return bits_hex(c.bits);
 }
 
 class RealListField : public ::testing::TestWithParam<RealFieldCase> {};
@@ -110,15 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFieldCase{0x42F6E979, "123.456000", 5},       // 123.456001...
                       RealFieldCase{0x542E9F7C, "3.000000E+12", 3},     // 3000000053248
                       RealFieldCase{0x7F7FFFFF, "3.402823E+38", 3},     // largest finite
-                      RealFieldCase{0x00000001, "1.401298E-45", 3}));   // smallest denormal
+                      RealFieldCase{0x00000001, "1.401298E-45", 3}),    // smallest denormal
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(
     Carries, RealListField,
     ::testing::Values(RealFieldCase{0x3727C5AC, "1.000000E-05", 3},  // 9.99999975E-06
                       RealFieldCase{0xB727C5AC, "-1.000000E-05", 2},
-                      RealFieldCase{0x4B18967F, "9999999.000000", 1},     // no carry at 7 digits
-                      RealFieldCase{0x4AFFFFFF, "8388608.000000", 1},     // 8388607.5, half up
-                      RealFieldCase{0xCAC4E6BB, "-6452062.000000", 0}));  // 6452061.5
+                      RealFieldCase{0x4B18967F, "9999999.000000", 1},    // no carry at 7 digits
+                      RealFieldCase{0x4AFFFFFF, "8388608.000000", 1},    // 8388607.5, half up
+                      RealFieldCase{0xCAC4E6BB, "-6452062.000000", 0}),  // 6452061.5
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(SpecialWords, RealListField,
                          ::testing::Values(RealFieldCase{0x7F800000, "1#INF........", 2},
@@ -128,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(SpecialWords, RealListField,
                                            RealFieldCase{0xFFC00001, "1#QNAN.......",
                                                          2},  // not exactly FFC00000
                                            RealFieldCase{0x7FFFFFFF, "1#QNAN.......", 2},
-                                           RealFieldCase{0xFFFFFFFF, "1#QNAN.......", 2}));
+                                           RealFieldCase{0xFFFFFFFF, "1#QNAN.......", 2}),
+                         test::name_of_case);
 
 TEST(SignallingNan, CannotBeWidenedAndFaults) {
     for (std::uint32_t bits : {0x7F800001u, 0xFF800001u, 0x7FA00000u, 0xFFBFFFFFu}) {
@@ -155,6 +174,10 @@ void PrintTo(const DigitsCase& c, std::ostream* os) {
     *os << bits_hex(c.bits);
 }
 
+std::string name_of(const DigitsCase& c) {
+    return bits_hex(c.bits);
+}
+
 class DecimalDigitsOf : public ::testing::TestWithParam<DigitsCase> {};
 
 TEST_P(DecimalDigitsOf, GivesSixteenDigitExpansion) {
@@ -176,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitsCase{0x00000001, false, -44, "1401298464324817"},
                       DigitsCase{0x7F7FFFFF, false, 39, "3402823466385289"},
                       // 9.999999747378751635...E-06: the 16th digit rounds up
-                      DigitsCase{0x3727C5AC, false, -5, "9999999747378752"}));
+                      DigitsCase{0x3727C5AC, false, -5, "9999999747378752"}),
+    test::name_of_case);
 
 TEST(DecimalDigitsOf, NotFiniteGivesTheSpecialWord) {
     const struct {
@@ -211,6 +235,10 @@ void PrintTo(const RoundCase& c, std::ostream* os) {
     *os << c.digits << " to " << c.n;
 }
 
+std::string name_of(const RoundCase& c) {
+    return std::string(c.digits) + "_to_" + std::to_string(c.n);
+}
+
 class RoundDigits : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundDigits, LooksOnlyAtTheNextDigit) {
@@ -230,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"12999995", 7, "13", 3, false},  // trailing zeros go
                       RoundCase{"12000004", 7, "12", 3, false},
                       RoundCase{"99999995", 7, "1", 4, true},  // all nines: carry
-                      RoundCase{"95", 1, "1", 4, true}, RoundCase{"94", 1, "9", 3, false}));
+                      RoundCase{"95", 1, "1", 4, true}, RoundCase{"94", 1, "9", 3, false}),
+    test::name_of_case);
 
 // ---- formatted fields ----
 
@@ -243,6 +272,10 @@ struct TextFieldCase {
 
 void PrintTo(const TextFieldCase& c, std::ostream* os) {
     *os << '"' << c.item << "\" width " << c.width;
+}
+
+std::string name_of(const TextFieldCase& c) {
+    return test::name_from_text(c.item) + "_width_" + std::to_string(c.width);
 }
 
 class TextFieldOf : public ::testing::TestWithParam<TextFieldCase> {};
@@ -259,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextFieldOf,
     ::testing::Values(TextFieldCase{"More data (Y/n)? ", 0, "More data (Y/n)? ", 0},
                       TextFieldCase{"", 0, "", 0}, TextFieldCase{"abc", 3, "abc", 0},
-                      TextFieldCase{"abc", 5, "abc", 2}, TextFieldCase{"abcdef", 3, "abc", 0}));
+                      TextFieldCase{"abc", 5, "abc", 2}, TextFieldCase{"abcdef", 3, "abc", 0}),
+    test::name_of_case);
 
 TEST(TextFieldOf, WidthZeroMeansNoWidth) {
     const TextField f = text_field("abc", 0);
@@ -276,6 +310,10 @@ struct IntegerFieldWidthCase {
 
 void PrintTo(const IntegerFieldWidthCase& c, std::ostream* os) {
     *os << c.value << " in " << c.width;
+}
+
+std::string name_of(const IntegerFieldWidthCase& c) {
+    return test::name_from_integer(c.value) + "_in_" + std::to_string(c.width);
 }
 
 class IntegerFieldOf : public ::testing::TestWithParam<IntegerFieldWidthCase> {};
@@ -295,13 +333,15 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerFieldWidthCase{1000, 2, "**", 0}, IntegerFieldWidthCase{0, 2, "0", 1},
                       IntegerFieldWidthCase{-1, 2, "-1", 0}, IntegerFieldWidthCase{-9, 2, "-9", 0},
                       IntegerFieldWidthCase{-10, 2, "**", 0},
-                      IntegerFieldWidthCase{-2147483647 - 1, 2, "**", 0}));
+                      IntegerFieldWidthCase{-2147483647 - 1, 2, "**", 0}),
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherWidths, IntegerFieldOf,
     ::testing::Values(IntegerFieldWidthCase{-2147483647 - 1, 11, "-2147483648", 0},
                       IntegerFieldWidthCase{-2147483647 - 1, 10, "**********", 0},
-                      IntegerFieldWidthCase{5, 6, "5", 5}, IntegerFieldWidthCase{5, 0, "", 0}));
+                      IntegerFieldWidthCase{5, 6, "5", 5}, IntegerFieldWidthCase{5, 0, "", 0}),
+    test::name_of_case);
 
 // ---- reference cases ----
 
