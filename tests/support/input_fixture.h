@@ -4,7 +4,6 @@
 // them all).
 #pragma once
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +14,7 @@
 
 #include "runtime/units/unit_table.h"
 #include "runtime/vocabulary/runtime.h"
+#include "support/pending_bytes.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_files.h"
 
@@ -72,17 +72,7 @@ class CapturedOutput {
     CapturedOutput& operator=(const CapturedOutput&) = delete;
 
     int write_end() const { return write_end_; }
-    std::string take() const {
-        std::string out;
-        pollfd ready{read_end_, POLLIN, 0};
-        while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0) {
-            char chunk[256];
-            const ssize_t got = ::read(read_end_, chunk, sizeof chunk);
-            if (got <= 0) break;
-            out.append(chunk, static_cast<std::size_t>(got));
-        }
-        return out;
-    }
+    std::string take() const { return read_pending(read_end_, 0); }
 
   private:
     int read_end_ = -1;

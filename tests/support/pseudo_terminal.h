@@ -8,11 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <poll.h>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "support/pending_bytes.h"
 
 namespace linefit::test {
 
@@ -48,17 +48,7 @@ class PseudoTerminal {
     }
     void end_input() const { type("\x04"); }
     // Everything the program has written to the terminal so far.
-    std::string screen() const {
-        std::string out;
-        pollfd ready{master_, POLLIN, 0};
-        while (::poll(&ready, 1, 50) == 1 && (ready.revents & POLLIN) != 0) {
-            char chunk[256];
-            const ssize_t got = ::read(master_, chunk, sizeof chunk);
-            if (got <= 0) break;
-            out.append(chunk, static_cast<std::size_t>(got));
-        }
-        return out;
-    }
+    std::string screen() const { return read_pending(master_, 50); }
     int slave() const { return slave_; }
     int master() const { return master_; }
 
