@@ -58,7 +58,7 @@ void fit_line(std::span<const Real> point_x, std::span<const Real> point_y, Inte
         throw std::out_of_range("fit_line: more points than the arrays hold");
     }
 
-    // 1-2. The running sums, each term added in Extended and stored at once.
+    // Running sums of x, y, x*x and x*y: each term added in Extended and stored at once.
     Real sum_x = 0;
     Real sum_y = 0;
     Real sum_xx = 0;
@@ -72,17 +72,18 @@ void fit_line(std::span<const Real> point_x, std::span<const Real> point_y, Inte
         sum_xy = multiply_add_and_store(x, y, sum_xy);
     }
 
-    // 3-5. The means; a count of zero makes 0/0 here.
+    // Means of x and y: a count of zero makes 0/0 here.
     const Extended n = extended_from_integer(point_count);
     const Real mean_x = store(divide(widen(sum_x), n));
     const Real mean_y = store(divide(widen(sum_y), n));
 
-    // 6-7. Numerator and denominator stay in Extended; the products use the stored means.
+    // Slope as numerator over denominator: both stay in Extended; the products use the stored
+    // means.
     const Extended numerator = subtract(widen(sum_xy), multiply(widen(sum_x), widen(mean_y)));
     const Extended denominator = subtract(widen(sum_xx), multiply(widen(sum_x), widen(mean_x)));
     slope = store(divide(numerator, denominator));
 
-    // 8. The intercept from the stored slope, not the Extended quotient.
+    // Intercept: computed from the stored slope, not the Extended quotient.
     intercept = store(subtract(widen(mean_y), multiply(widen(slope), widen(mean_x))));
 }
 

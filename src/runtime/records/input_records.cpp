@@ -205,13 +205,11 @@ IoFailure refill_buffer(Runtime& rt, Unit& unit) {
     return reads_typed_lines(unit) ? refill_from_terminal(rt, unit) : refill_from_blocks(rt, unit);
 }
 
-IoFailure finish_record(Runtime& rt, Unit& unit) {
+IoFailure next_record(Runtime& rt, Unit& unit) {
     if (reads_typed_lines(unit)) {
         if (unit.input.read_position == 0 && unit.input.filled_length == 0) {
             // Nothing taken yet: the statement still consumes one typed line.
-            if (const IoFailure failure = refill_buffer(rt, unit); failure != IoFailure::none) {
-                return failure;
-            }
+            LINEFIT_FORWARD_FAILURE(refill_buffer(rt, unit));
         }
         unit.input.filled_length = 0;
         unit.input.read_position = 0;
@@ -227,9 +225,7 @@ IoFailure finish_record(Runtime& rt, Unit& unit) {
                 break;
             }
             unit.input.read_position = unit.input.filled_length;
-            if (const IoFailure failure = refill_buffer(rt, unit); failure != IoFailure::none) {
-                return failure;
-            }
+            LINEFIT_FORWARD_FAILURE(refill_buffer(rt, unit));
         }
     }
     if (unit.is_device()) finish_console_read(unit);

@@ -37,9 +37,7 @@ IoFailure refill_buffer(Runtime& rt, Unit& unit);
 // The next byte of the unit's input, refilling the buffer when it is used up.
 inline IoFailure next_char(Runtime& rt, Unit& unit, unsigned char& c) {
     if (unit.input.read_position == unit.input.filled_length) {
-        if (const IoFailure failure = refill_buffer(rt, unit); failure != IoFailure::none) {
-            return failure;
-        }
+        LINEFIT_FORWARD_FAILURE(refill_buffer(rt, unit));
     }
     c = unit.input.buffer[static_cast<std::size_t>(unit.input.read_position++)];
     return IoFailure::none;
@@ -53,6 +51,6 @@ inline void unread_char(Unit& unit) {
 // Moves the unit to the start of the next record, skipping what is left of the current one.
 // A terminal line is always consumed whole, and a read statement takes at least one line.
 // On a device it also tells the console that the user's line end moved the cursor.
-IoFailure finish_record(Runtime& rt, Unit& unit);
+IoFailure next_record(Runtime& rt, Unit& unit);
 
 }  // namespace linefit

@@ -17,7 +17,7 @@ constexpr std::string_view LINE_END = "\r\n";
 // "+" returns to overwrite the line, "0" leaves an empty line, anything else ends the owed
 // line; with nothing owed, only "1", "+" and "0" write anything.
 std::string_view line_control_bytes(char c, LineState state) {
-    const bool owed = state == LineState::line_open;
+    const bool owed = state == LineState::line_end_owed;
     switch (c) {
         case '1':
             return "\r\n\f\b \r";
@@ -52,9 +52,7 @@ IoFailure deliver_piece(Unit& unit, platform::Handle handle, int n) {
     if (!unit.output.line_control_applied && unit.output.line_state != LineState::line_continued &&
         n > 0) {
         const std::string_view control = line_control_bytes(piece.front(), unit.output.line_state);
-        if (const IoFailure failure = write_checked(handle, control); failure != IoFailure::none) {
-            return failure;
-        }
+        LINEFIT_FORWARD_FAILURE(write_checked(handle, control));
         piece.remove_prefix(1);
     }
     unit.output.line_control_applied = true;
@@ -66,11 +64,7 @@ IoFailure place(RecordWriter& writer, const char* chars, char c, int n) {
     Unit& unit = writer.unit;
     while (n > 0) {
         if (unit.output.record_fill == CONSOLE_BUFFER_SIZE) {
-            if (const IoFailure failure =
-                    deliver_piece(unit, writer.handle, unit.output.record_fill);
-                failure != IoFailure::none) {
-                return failure;
-            }
+            LINEFIT_FORWARD_FAILURE(deliver_piece(unit, writer.handle, unit.output.record_fill));
             unit.output.record_fill = 0;
         }
         const int room = CONSOLE_BUFFER_SIZE - unit.output.record_fill;
@@ -113,10 +107,7 @@ RecordWriter start_record_writer(const Runtime& rt, Unit& unit, int pending_blan
 
 IoFailure put_chars(RecordWriter& writer, const char* chars, int n) {
     writer.record_length += writer.pending_blanks + n;
-    if (const IoFailure failure = place(writer, nullptr, ' ', writer.pending_blanks);
-        failure != IoFailure::none) {
-        return failure;
-    }
+    LINEFIT_FORWARD_FAILURE(place(writer, nullptr, ' ', writer.pending_blanks));
     writer.pending_blanks = 0;
     return place(writer, chars, ' ', n);
 }
@@ -125,27 +116,22 @@ IoFailure end_record(RecordWriter& writer, bool leave_line_continued) {
     Unit& unit = writer.unit;
     if (writer.record_length == 0) {
         // A record always has its line-control character, even when nothing was placed.
-        if (const IoFailure failure = place(writer, nullptr, ' ', 1); failure != IoFailure::none) {
-            return failure;
-        }
+        LINEFIT_FORWARD_FAILURE(place(writer, nullptr, ' ', 1));
     }
-    if (const IoFailure failure = deliver_piece(unit, writer.handle, unit.output.record_fill);
-        failure != IoFailure::none) {
-        return failure;
-    }
+    LINEFIT_FORWARD_FAILURE(deliver_piece(unit, writer.handle, unit.output.record_fill));
     unit.output.record_fill = 0;
     unit.output.line_state =
-        leave_line_continued ? LineState::line_continued : LineState::line_open;
+        leave_line_continued ? LineState::line_continued : LineState::line_end_owed;
     unit.output.line_control_applied = false;
     writer.record_length = 0;
     return IoFailure::none;
 }
 
 void prepare_console_read(Runtime& rt, Unit& console) {
-    if (console.output.line_state == LineState::line_open) {
+    if (console.output.line_state == LineState::line_end_owed) {
         (void)platform::write_bytes(output_handle(rt, console), LINE_END.data(), LINE_END.size());
     } else if (console.output.line_state == LineState::line_continued) {
-        console.output.line_state = LineState::line_open;
+        console.output.line_state = LineState::line_end_owed;
     }
 }
 

@@ -40,7 +40,7 @@ inline IoFailure put_text(RecordWriter& writer, std::string_view text) {
 }
 
 // Finishes the current record and delivers what is left of it. The line then stays open
-// (line_open), or, with leave_line_continued, is continued by the next record
+// (line_end_owed), or, with leave_line_continued, is continued by the next record
 // (line_continued). Raises like put_chars; the line state then keeps its old value.
 IoFailure end_record(RecordWriter& writer, bool leave_line_continued = false);
 

@@ -5,6 +5,7 @@
 
 #include "platform/system.h"
 #include "runtime/run/end_of_run.h"
+#include "runtime/values/printed_forms.h"
 #include "runtime/vocabulary/runtime.h"
 
 namespace linefit {
@@ -30,15 +31,6 @@ std::string_view statement_text(StatementKind statement) {
             break;
     }
     return "\r\n- ";
-}
-
-// The last `count` decimal digits of a non-negative number, with leading zeros.
-std::string_view digits_text(std::array<char, 4>& text, int number, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    }
-    return {text.data(), static_cast<std::size_t>(count)};
 }
 
 std::string_view math_fault_text(MathFault kind) {
@@ -123,12 +115,11 @@ std::string_view io_failure_message(IoFailure kind) {
 
 void report_io_failure(Runtime& rt, IoFailure kind, StatementKind statement,
                        std::string_view unit_name) {
-    std::array<char, 4> digits{};
     const std::string_view message = io_failure_message(kind);
     put_error(rt, "\r\n");
     put_error(rt, "run-time error ");
     put_error(rt, "F");
-    put_error(rt, digits_text(digits, io_failure_number(kind), 4));
+    put_error(rt, integer_text(io_failure_number(kind), 4, false).view());
     put_error(rt, statement_text(statement));
     if (statement != StatementKind::none) {
         put_error(rt, unit_name);
@@ -140,12 +131,11 @@ void report_io_failure(Runtime& rt, IoFailure kind, StatementKind statement,
 }
 
 void report_math_fault(Runtime& rt, MathFault kind) {
-    std::array<char, 4> digits{};
     const int nn = static_cast<int>(kind);
     put_error(rt, "\r\n");
     put_error(rt, "run-time error ");
     put_error(rt, "M61");
-    put_error(rt, digits_text(digits, nn, 2));
+    put_error(rt, integer_text(nn, 2, false).view());
     put_error(rt, ": MATH\r\n- floating-point error: ");
     put_error(rt, math_fault_text(kind));
     end_run(rt, EXIT_MATH_FAULT_BASE + nn);

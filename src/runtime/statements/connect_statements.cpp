@@ -22,7 +22,7 @@ IoFailure open_named_unit(Runtime& rt, Integer unit, std::string_view file_name,
                           std::string_view status) {
     StatementState& s = rt.statement;
     const std::string_view trimmed =
-        trim_name(file_name.substr(0, std::min<std::size_t>(file_name.size(), OPEN_NAME_LIMIT)));
+        trim_name(file_name.substr(0, std::min<std::size_t>(file_name.size(), UNIT_NAME_CAPACITY)));
     std::copy(trimmed.begin(), trimmed.end(), s.open_name.begin());
     s.open_name_length = static_cast<int>(trimmed.size());
 
@@ -32,10 +32,7 @@ IoFailure open_named_unit(Runtime& rt, Integer unit, std::string_view file_name,
     if (s.open_name_length == 0) {
         std::array<char, UNIT_NAME_CAPACITY> asked{};
         int asked_length = 0;
-        if (const IoFailure failure = ask_file_name(rt, unit, asked, asked_length);
-            failure != IoFailure::none) {
-            return failure;
-        }
+        LINEFIT_FORWARD_FAILURE(ask_file_name(rt, unit, asked, asked_length));
         s.open_name_length = std::clamp(asked_length, 0, UNIT_NAME_CAPACITY);
         std::copy_n(asked.begin(), s.open_name_length, s.open_name.begin());
     }

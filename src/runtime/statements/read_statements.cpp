@@ -27,7 +27,7 @@ ReadStatus settle(Runtime& rt, IoFailure failure) {
 
 IoFailure read_list_statement(Runtime& rt, UnitId unit_id, std::span<Real* const> items) {
     Unit* unit = nullptr;
-    if (const IoFailure f = find_input_unit(rt, unit_id, unit); f != IoFailure::none) return f;
+    LINEFIT_FORWARD_FAILURE(find_input_unit(rt, unit_id, unit));
     start_read(rt, *unit);
     return read_list_values(rt, *unit, items);
 }
@@ -35,7 +35,7 @@ IoFailure read_list_statement(Runtime& rt, UnitId unit_id, std::span<Real* const
 IoFailure read_formatted_statement(Runtime& rt, UnitId unit_id, Format format,
                                    std::span<const TextRef> items) {
     Unit* unit = nullptr;
-    if (const IoFailure f = find_input_unit(rt, unit_id, unit); f != IoFailure::none) return f;
+    LINEFIT_FORWARD_FAILURE(find_input_unit(rt, unit_id, unit));
     start_read(rt, *unit);
     return read_formatted_values(rt, *unit, format, items);
 }

@@ -9,17 +9,19 @@
 #include "runtime/records/input_records.h"
 #include "runtime/records/output_records.h"
 #include "runtime/units/unit_table.h"
+#include "runtime/values/printed_forms.h"
 #include "runtime/vocabulary/io_failure.h"
 
 namespace linefit {
 
 namespace {
 
-// An argument supplies at most this many characters of a name.
-constexpr std::size_t ARGUMENT_NAME_LIMIT = 80;
+// An argument supplies at most this many characters of a name: the name buffer less the
+// place of the NUL that ended an argument copied into it.
+constexpr std::size_t ARGUMENT_NAME_LIMIT = UNIT_NAME_CAPACITY - 1;
 constexpr std::string_view PROMPT = "File name missing or blank - please enter file name\r\nUNIT ";
 
-using ReplyBuffer = std::array<char, FILE_NAME_REQUEST_CAPACITY>;
+using ReplyBuffer = std::array<char, UNIT_NAME_CAPACITY>;
 
 void store_name(std::string_view trimmed, std::array<char, UNIT_NAME_CAPACITY>& name, int& length) {
     const std::size_t size = std::min(trimmed.size(), name.size());
@@ -30,19 +32,14 @@ void store_name(std::string_view trimmed, std::array<char, UNIT_NAME_CAPACITY>& 
 // The prompt, with the unit number in decimal, written in one piece straight to standard
 // output: the console's record and line state are not involved.
 void write_prompt(Runtime& rt, Integer unit) {
-    std::array<char, PROMPT.size() + 12> text{};
+    // The number is shown without a sign.
+    const FieldText number = integer_text(unit, 1, false);
+    const std::string_view digits = number.view().substr(unit < 0 ? 1 : 0);
+    std::array<char, PROMPT.size() + FieldText::CAPACITY + 2> text{};
     std::copy(PROMPT.begin(), PROMPT.end(), text.begin());
     std::size_t used = PROMPT.size();
-    std::array<char, 10> digits{};
-    std::size_t count = 0;
-    std::uint32_t magnitude =
-        unit < 0 ? 0u - static_cast<std::uint32_t>(unit) : static_cast<std::uint32_t>(unit);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0)
-        text[used++] = digits[--count];
+    std::copy(digits.begin(), digits.end(), text.begin() + static_cast<std::ptrdiff_t>(used));
+    used += digits.size();
     text[used++] = '?';
     text[used++] = ' ';
     (void)platform::write_bytes(rt.streams.output, text.data(), used);
@@ -52,7 +49,7 @@ void write_prompt(Runtime& rt, Integer unit) {
 // The line input is asked for the reply and its LF, so a reply of the full buffer arrives
 // whole; what is longer stays for the next console read.
 IoFailure read_typed_reply(Runtime& rt, ReplyBuffer& reply, int& length) {
-    std::array<char, FILE_NAME_REQUEST_CAPACITY + 1> line{};
+    std::array<char, UNIT_NAME_CAPACITY + 1> line{};
     const platform::Transfer got = platform::read_bytes(rt.streams.input, line.data(), line.size());
     if (got.error != platform::SystemError::none) {
         return raise_io_failure(IoFailure::read_failed);
@@ -74,7 +71,7 @@ IoFailure read_redirected_reply(Runtime& rt, Unit& console, ReplyBuffer& reply, 
     length = 0;
     for (;;) {
         unsigned char c = 0;
-        if (const IoFailure f = next_char(rt, console, c); f != IoFailure::none) return f;
+        LINEFIT_FORWARD_FAILURE(next_char(rt, console, c));
         if (ends_record_content(c)) {
             unread_char(console);
             break;
@@ -82,7 +79,7 @@ IoFailure read_redirected_reply(Runtime& rt, Unit& console, ReplyBuffer& reply, 
         if (length < static_cast<int>(reply.size()))
             reply[static_cast<std::size_t>(length++)] = static_cast<char>(c);
     }
-    return finish_record(rt, console);
+    return next_record(rt, console);
 }
 
 }  // namespace
@@ -105,10 +102,9 @@ IoFailure ask_file_name(Runtime& rt, Integer unit, std::array<char, UNIT_NAME_CA
         write_prompt(rt, unit);
         ReplyBuffer reply{};
         int reply_length = 0;
-        const IoFailure f = console.connection.terminal_input
-                                ? read_typed_reply(rt, reply, reply_length)
-                                : read_redirected_reply(rt, console, reply, reply_length);
-        if (f != IoFailure::none) return f;
+        LINEFIT_FORWARD_FAILURE(console.connection.terminal_input
+                                    ? read_typed_reply(rt, reply, reply_length)
+                                    : read_redirected_reply(rt, console, reply, reply_length));
         const std::string_view trimmed =
             trim_name({reply.data(), static_cast<std::size_t>(reply_length)});
         if (!trimmed.empty()) {

@@ -11,8 +11,6 @@
 
 namespace linefit {
 
-inline constexpr int FILE_NAME_REQUEST_CAPACITY = 81;
-
 // Fills name with a non-empty, trimmed name and length with its length, or returns the
 // failure (end of input while a reply is read) raised inside the running OPEN statement.
 IoFailure ask_file_name(Runtime& rt, Integer unit, std::array<char, UNIT_NAME_CAPACITY>& name,

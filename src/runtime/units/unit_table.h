@@ -17,9 +17,6 @@ namespace linefit {
 
 enum class Direction : std::uint8_t { input, output };
 
-// The most characters of a file name an OPEN statement looks at.
-inline constexpr int OPEN_NAME_LIMIT = UNIT_NAME_CAPACITY;
-
 // Connects the console before the program's first statement: one shared Unit when standard
 // input and standard output are both terminals, one Unit per direction otherwise.
 void connect_console(Runtime& rt);

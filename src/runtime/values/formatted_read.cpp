@@ -17,7 +17,7 @@ IoFailure read_text_field(Runtime& rt, Unit& unit, int width, TextRef item) {
     std::fill(item.chars, item.chars + length, ' ');
     while (column < field) {
         unsigned char c = 0;
-        if (const IoFailure f = next_char(rt, unit, c); f != IoFailure::none) return f;
+        LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
         if (ends_record_content(c)) {
             unread_char(unit);
             break;
@@ -34,10 +34,9 @@ IoFailure read_formatted_values(Runtime& rt, Unit& unit, Format format,
     for (const EditDescriptor& descriptor : format) {
         if (descriptor.kind != EditDescriptor::Kind::text_field) continue;
         if (next_item == items.size()) break;
-        const IoFailure f = read_text_field(rt, unit, descriptor.width, items[next_item++]);
-        if (f != IoFailure::none) return f;
+        LINEFIT_FORWARD_FAILURE(read_text_field(rt, unit, descriptor.width, items[next_item++]));
     }
-    return finish_record(rt, unit);
+    return next_record(rt, unit);
 }
 
 }  // namespace linefit

@@ -60,17 +60,12 @@ IoFailure write_formatted_items(RecordWriter& writer, Format format,
             while (position < size && !is_data_descriptor(format[position]))
                 ++position;
             if (position == size) {
-                if (const IoFailure failure = end_record(writer); failure != IoFailure::none) {
-                    return failure;
-                }
+                LINEFIT_FORWARD_FAILURE(end_record(writer));
                 position = 0;
                 while (!is_data_descriptor(format[position]))
                     ++position;
             }
-            if (const IoFailure failure = place_formatted_item(writer, format[position], item);
-                failure != IoFailure::none) {
-                return failure;
-            }
+            LINEFIT_FORWARD_FAILURE(place_formatted_item(writer, format[position], item));
             ++position;
         }
     }

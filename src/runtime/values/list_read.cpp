@@ -80,29 +80,29 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
     bool count_read = false;  // a repeat count and its "*" were read for this value
     for (;;) {
         unsigned char c = 0;
-        if (const IoFailure f = next_char(rt, unit, c); f != IoFailure::none) return f;
+        LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
 
-        // 1. The record's content ends: move to the next record.
+        // End of the record's content: move to the next record.
         if (ends_record_content(c)) {
             unread_char(unit);
-            if (const IoFailure f = finish_record(rt, unit); f != IoFailure::none) return f;
+            LINEFIT_FORWARD_FAILURE(next_record(rt, unit));
             if (state.value_form == ValueForm::quoted_value) {
                 // A quoted value goes on in the next record after its first character.
-                if (const IoFailure f = next_char(rt, unit, c); f != IoFailure::none) return f;
+                LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
                 continue;
             }
             if (!state.is_null() || count_read) state.ended_with_record = true;
-            c = ' ';  // and counts as a blank (rule 3)
+            c = ' ';  // and counts as a blank
         } else if (state.value_form == ValueForm::quoted_value) {
-            // 2. Inside apostrophes: a doubled apostrophe is one; a single one closes the
+            // Inside apostrophes: a doubled apostrophe is one; a single one closes the
             // value, and the character after it is its separator. A record end stays in
-            // place for finish_record.
+            // place for next_record.
             if (c != APOSTROPHE) {
                 append(state, c);
                 continue;
             }
             unsigned char after = 0;
-            if (const IoFailure f = next_char(rt, unit, after); f != IoFailure::none) return f;
+            LINEFIT_FORWARD_FAILURE(next_char(rt, unit, after));
             if (after == APOSTROPHE) {
                 append(state, after);
                 continue;
@@ -118,18 +118,18 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
 
         switch (c) {
             case ' ':
-            case '\t':  // 3. Blanks and tabs.
+            case '\t':  // Blanks and tabs: separators, or skipped before a value.
                 if (state.is_null() && state.pending_repeat == 0 && !count_read) continue;
                 if (state.value_form == ValueForm::parenthesised_value) continue;
                 state.last_separator = BLANK_SEPARATOR;
                 return IoFailure::none;
-            case '(':  // 4.
+            case '(':  // Opening parenthesis: a parenthesised value starts.
                 if (state.is_null()) {
                     state.value_form = ValueForm::parenthesised_value;
                     continue;
                 }
                 break;
-            case ')':  // 5.
+            case ')':  // Closing parenthesis: ends a parenthesised value.
                 if (state.value_form == ValueForm::parenthesised_value) {
                     // The value ended here, within its record, whatever records it spanned.
                     state.ended_with_record = false;
@@ -137,13 +137,13 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
                     return IoFailure::none;
                 }
                 break;
-            case APOSTROPHE:  // 6.
+            case APOSTROPHE:  // Apostrophe: a quoted value starts.
                 if (state.is_null()) {
                     state.value_form = ValueForm::quoted_value;
                     continue;
                 }
                 break;
-            case '*': {  // 7. The characters before it were a repeat count.
+            case '*': {  // Asterisk: the characters before it were a repeat count.
                 if (state.pending_repeat > 0)
                     return raise_io_failure(IoFailure::repeat_count_pending);
                 std::uint16_t count = 0;
@@ -157,7 +157,7 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
                 count_read = true;
                 continue;
             }
-            case ',':  // 8.
+            case ',':  // Comma: a separator, or part of the blanks before it.
                 if (state.is_null() && !count_read && state.last_separator == BLANK_SEPARATOR &&
                     state.pending_repeat == 0) {
                     // The comma belongs to the blanks before it.
@@ -167,13 +167,13 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
                 if (state.value_form == ValueForm::parenthesised_value) break;
                 state.last_separator = COMMA_SEPARATOR;
                 return IoFailure::none;
-            case '/':  // 9.
+            case '/':  // Slash: ends the statement's values.
                 state.last_separator = SLASH_SEPARATOR;
                 return IoFailure::none;
             default:
                 break;
         }
-        append(state, c);  // 10.
+        append(state, c);  // Any other character belongs to the value.
     }
 }
 
@@ -198,13 +198,12 @@ IoFailure read_list_values(Runtime& rt, Unit& unit, std::span<Real* const> items
         if (state.last_separator == SLASH_SEPARATOR && state.pending_repeat == 0) break;
         if (state.pending_repeat > 0) {
             --state.pending_repeat;  // the kept value again
-        } else if (const IoFailure f = scan_value(rt, unit, state); f != IoFailure::none) {
-            return f;
-        }
-        if (const IoFailure f = give_real(state, *item); f != IoFailure::none) return f;
+        } else
+            LINEFIT_FORWARD_FAILURE(scan_value(rt, unit, state));
+        LINEFIT_FORWARD_FAILURE(give_real(state, *item));
     }
     // A repeat still pending is dropped; the next statement starts at a new record.
-    if (!state.ended_with_record) return finish_record(rt, unit);
+    if (!state.ended_with_record) return next_record(rt, unit);
     return IoFailure::none;
 }
 

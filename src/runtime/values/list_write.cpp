@@ -25,13 +25,8 @@ void new_list_line(ListLayout& line) {
 IoFailure place_list_text(ListLayout& line, std::string_view text) {
     while (static_cast<int>(text.size()) >= line.columns_left) {
         const auto fits = static_cast<std::size_t>(line.columns_left);
-        if (const IoFailure failure = put_text(line.writer, text.substr(0, fits));
-            failure != IoFailure::none) {
-            return failure;
-        }
-        if (const IoFailure failure = end_record(line.writer); failure != IoFailure::none) {
-            return failure;
-        }
+        LINEFIT_FORWARD_FAILURE(put_text(line.writer, text.substr(0, fits)));
+        LINEFIT_FORWARD_FAILURE(end_record(line.writer));
         new_list_line(line);
         text.remove_prefix(fits);
     }
@@ -54,9 +49,7 @@ IoFailure place_list_field(ListLayout& line, const Field& field) {
     if (width >= line.columns_left) {
         const int field_blanks = writer.pending_blanks;
         writer.pending_blanks = 0;
-        if (const IoFailure failure = end_record(writer); failure != IoFailure::none) {
-            return failure;
-        }
+        LINEFIT_FORWARD_FAILURE(end_record(writer));
         line.columns_left = LIST_LINE_WIDTH;
         writer.pending_blanks = field_blanks;
     }

@@ -207,22 +207,23 @@ DecimalDigits decimal_digits(Real x) {
     const std::uint32_t fraction = bits & 0x7FFFFFu;
     DecimalDigits d;
 
-    // 1. Widening a signalling NaN is an invalid operation.
+    // Step 1, a signalling NaN: widening it is an invalid operation.
     if (biased == 0xFFu && fraction != 0 && (fraction & QUIET_BIT) == 0) {
         throw MathFaultError{MathFault::invalid};
     }
-    // 2. Zero of either sign.
+    // Step 2, zero of either sign: the single digit "0".
     if (biased == 0 && fraction == 0) {
         d.digits[0] = '0';
         d.digit_count = 1;
         return d;
     }
-    // 3. Infinities and quiet NaNs.
+    // Step 3, infinities and quiet NaNs: their special texts.
     if (biased == 0xFFu) {
         set_special(d, fraction == 0 ? "1#INF" : bits == INDEFINITE ? "1#IND" : "1#QNAN");
         return d;
     }
-    // 4. |x| = m * 2^e exactly; find E and the 16 digits with the 16th rounded to nearest.
+    // Step 4, the finite nonzero value: |x| = m * 2^e exactly; find E and the 16 digits with the
+    // 16th rounded to nearest.
     const std::uint32_t m = biased == 0 ? fraction : fraction | (1u << 23);
     const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
     // 2^e2 <= |x| < 2^(e2+1), so 10^(E-1) <= |x| gives E = floor(log10 2^e2) + 1 or one more.

@@ -69,7 +69,8 @@ struct RoundedDigits {
     bool carried = false;  // the rounding made a new leading digit and E grew by 1
 };
 
-// The decimal text of `value`: a minus sign for a negative value, else a plus sign when
+// The decimal text of an integer, the one routine for it (printed forms, report numbers and
+// the file-name prompt): a minus sign for a negative value, else a plus sign when
 // `with_plus` is set (but not for zero with min_digits 0, which has no digits at all); then
 // at least `min_digits` digits, zeros put in front. No blanks. min_digits is at most 16.
 FieldText integer_text(Integer value, Integer min_digits, bool with_plus);

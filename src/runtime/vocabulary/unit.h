@@ -13,11 +13,17 @@ namespace linefit {
 
 inline constexpr int CONSOLE_BUFFER_SIZE = 132;  // typed lines and output records alike
 inline constexpr int FILE_BUFFER_SIZE = 1024;    // the default block size of a disk file
+// The most characters of a name: a unit's name, the name an OPEN statement looks at, and a
+// reply to the request for a file name.
 inline constexpr int UNIT_NAME_CAPACITY = 81;
 
 enum class UnitKind : std::uint8_t { device, sequential_file };
 enum class AccessMode : std::uint8_t { read, write, read_write };
-enum class LineState : std::uint8_t { at_line_start, line_open, line_continued };
+
+// What the screen line owes after the last output record: nothing (the cursor is at the
+// start of a line), its line end (written by the next record, read or end of the run), or
+// nothing yet because the next record continues it (a prompt left open for its reply).
+enum class LineState : std::uint8_t { at_line_start, line_end_owed, line_continued };
 
 // Ctrl+Z and NUL bytes met at the end of an input block, held back until it is known whether
 // more input follows them (then they are handed out as ordinary characters) or not (then they

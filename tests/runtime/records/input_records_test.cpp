@@ -24,7 +24,7 @@ struct Records {
 };
 
 // Reads record contents the way the value readers do (up to the first CR or LF, then
-// finish_record) until a failure; gives up after a bound so a fault cannot hang the test.
+// next_record) until a failure; gives up after a bound so a fault cannot hang the test.
 Records read_records(Runtime& rt, Unit& unit, int bound = 100) {
     Records out;
     for (int n = 0; n < bound; ++n) {
@@ -39,7 +39,7 @@ Records read_records(Runtime& rt, Unit& unit, int bound = 100) {
             return out;
         }
         unread_char(unit);
-        if (const IoFailure f = finish_record(rt, unit); f != IoFailure::none) {
+        if (const IoFailure f = next_record(rt, unit); f != IoFailure::none) {
             out.end = f;
             return out;
         }
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TerminalRecords, FinishingUntouchedRecordConsumesOneLine) {
     terminal.type("skipped\nkept\n");
-    ASSERT_EQ(finish_record(rt, console()), IoFailure::none);
+    ASSERT_EQ(next_record(rt, console()), IoFailure::none);
     const Records got = read_records(rt, console(), 1);
     EXPECT_EQ(got.contents, std::vector<std::string>{"kept"});
 }
@@ -250,7 +250,7 @@ TEST_F(TerminalRecords, FinishingDiscardsRestOfTypedLine) {
     unsigned char c = 0;
     ASSERT_EQ(next_char(rt, console(), c), IoFailure::none);
     EXPECT_EQ(c, 'a');
-    ASSERT_EQ(finish_record(rt, console()), IoFailure::none);
+    ASSERT_EQ(next_record(rt, console()), IoFailure::none);
     EXPECT_EQ(read_records(rt, console(), 1).contents, std::vector<std::string>{"next"});
 }
 
@@ -280,14 +280,15 @@ TEST_P(ConsoleSeams, StartAndFinish) {
     ASSERT_EQ(next_char(rt, console(), ch), IoFailure::none);
     // After a write the read starts with a freshly typed line.
     EXPECT_EQ(ch, c.before == LineState::at_line_start ? 't' : 'r');
-    ASSERT_EQ(finish_record(rt, console()), IoFailure::none);
+    ASSERT_EQ(next_record(rt, console()), IoFailure::none);
     EXPECT_EQ(console().output.line_state, LineState::at_line_start);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LineStates, ConsoleSeams,
-    ::testing::Values(SeamCase{"Open", LineState::line_open, "\r\n", LineState::line_open},
-                      SeamCase{"Continued", LineState::line_continued, "", LineState::line_open},
+    ::testing::Values(SeamCase{"Open", LineState::line_end_owed, "\r\n", LineState::line_end_owed},
+                      SeamCase{"Continued", LineState::line_continued, "",
+                               LineState::line_end_owed},
                       SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start}),
     test::case_name);
 

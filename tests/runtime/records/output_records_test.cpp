@@ -26,7 +26,7 @@ TEST(DeferredLineEnd, FirstRecordWritesItsTextAlone) {
     ConsoleCapture c;
     test::write_list_text(c.rt, "Enter x,y:");
     EXPECT_EQ(c.bytes(), "Enter x,y:");
-    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
     EXPECT_TRUE(c.console().output_pending());
 }
 
@@ -41,7 +41,7 @@ TEST(DeferredLineEnd, EmptyWriteFirstWritesNothingButOwesTheLine) {
     ConsoleCapture c;
     empty_list(c);
     EXPECT_EQ(c.bytes(), "");
-    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
     test::write_list_text(c.rt, "text");
     EXPECT_EQ(c.bytes(), "\r\ntext");
 }
@@ -82,29 +82,29 @@ TEST_P(LineControl, WritesTheBytesOfItsFirstCharacter) {
     c.console().output.line_state = k.state;
     test::write_formatted_text(c.rt, test::TEXT_FORMAT, k.record);
     EXPECT_EQ(c.bytes(), k.bytes);
-    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachState, LineControl,
-    ::testing::Values(ControlCase{"BlankOpen", LineState::line_open, " abc", "\r\nabc"},
-                      ControlCase{"BlankAtStart", LineState::at_line_start, " abc", "abc"},
-                      ControlCase{"LetterOpen", LineState::line_open, "Xabc", "\r\nabc"},
-                      ControlCase{"LetterAtStart", LineState::at_line_start, "Xabc", "abc"},
-                      ControlCase{"ZeroOpen", LineState::line_open, "0abc", "\r\n\r\nabc"},
-                      ControlCase{"ZeroAtStart", LineState::at_line_start, "0abc", "\r\nabc"},
-                      ControlCase{"PlusOpen", LineState::line_open, "+abc", "\rabc"},
-                      ControlCase{"PlusAtStart", LineState::at_line_start, "+abc", "\rabc"},
-                      ControlCase{"OneOpen", LineState::line_open, "1abc", "\r\n\f\b \rabc"},
-                      ControlCase{"OneAtStart", LineState::at_line_start, "1abc", "\r\n\f\b \rabc"},
-                      ControlCase{"ContinuedShowsTheFirstCharacter", LineState::line_continued,
-                                  "0abc", "0abc"},
-                      ControlCase{"ControlCharacterAlone", LineState::line_open, "0", "\r\n\r\n"}),
+    ::testing::Values(
+        ControlCase{"BlankOpen", LineState::line_end_owed, " abc", "\r\nabc"},
+        ControlCase{"BlankAtStart", LineState::at_line_start, " abc", "abc"},
+        ControlCase{"LetterOpen", LineState::line_end_owed, "Xabc", "\r\nabc"},
+        ControlCase{"LetterAtStart", LineState::at_line_start, "Xabc", "abc"},
+        ControlCase{"ZeroOpen", LineState::line_end_owed, "0abc", "\r\n\r\nabc"},
+        ControlCase{"ZeroAtStart", LineState::at_line_start, "0abc", "\r\nabc"},
+        ControlCase{"PlusOpen", LineState::line_end_owed, "+abc", "\rabc"},
+        ControlCase{"PlusAtStart", LineState::at_line_start, "+abc", "\rabc"},
+        ControlCase{"OneOpen", LineState::line_end_owed, "1abc", "\r\n\f\b \rabc"},
+        ControlCase{"OneAtStart", LineState::at_line_start, "1abc", "\r\n\f\b \rabc"},
+        ControlCase{"ContinuedShowsTheFirstCharacter", LineState::line_continued, "0abc", "0abc"},
+        ControlCase{"ControlCharacterAlone", LineState::line_end_owed, "0", "\r\n\r\n"}),
     test::case_name);
 
 TEST(LineControl, IsOneShortWriteBeforeTheText) {
     ConsoleCapture c;
-    c.console().output.line_state = LineState::line_open;
+    c.console().output.line_state = LineState::line_end_owed;
     test::write_formatted_text(c.rt, test::TEXT_FORMAT, "0abc");
     EXPECT_EQ(c.writes(), (std::vector<std::string>{"\r\n\r\n", "abc"}));
 }
@@ -133,8 +133,9 @@ TEST_P(PrepareConsoleRead, WritesWhatTheLineOwes) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachState, PrepareConsoleRead,
-    ::testing::Values(SeamCase{"Open", LineState::line_open, "\r\n", LineState::line_open},
-                      SeamCase{"Continued", LineState::line_continued, "", LineState::line_open},
+    ::testing::Values(SeamCase{"Open", LineState::line_end_owed, "\r\n", LineState::line_end_owed},
+                      SeamCase{"Continued", LineState::line_continued, "",
+                               LineState::line_end_owed},
                       SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start}),
     test::case_name);
 
@@ -151,7 +152,7 @@ TEST_P(EndConsoleLine, WritesTheOwedLineEndAndKeepsTheState) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachState, EndConsoleLine,
-    ::testing::Values(SeamCase{"Open", LineState::line_open, "\r\n", LineState::line_open},
+    ::testing::Values(SeamCase{"Open", LineState::line_end_owed, "\r\n", LineState::line_end_owed},
                       SeamCase{"Continued", LineState::line_continued, "\r\n",
                                LineState::line_continued},
                       SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start}),
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EndConsoleLine, DeliversARecordCutShortWithItsLineControl) {
     ConsoleCapture c;
-    c.console().output.line_state = LineState::line_open;
+    c.console().output.line_state = LineState::line_end_owed;
     const std::string cut = "0partial";
     std::copy(cut.begin(), cut.end(), c.console().output.record.begin());
     c.console().output.record_fill = static_cast<int>(cut.size());
@@ -177,7 +178,7 @@ TEST(EndConsoleLine, DropsARecordCutShortWhenNothingIsOwed) {
 
 TEST(LongRecord, GoesOutInPiecesOnlyTheFirstWithLineControl) {
     ConsoleCapture c;
-    c.console().output.line_state = LineState::line_open;
+    c.console().output.line_state = LineState::line_end_owed;
     std::string record(300, 'x');
     record[0] = '0';
     record[132] = '1';  // the first character of the second piece is shown, not obeyed
@@ -188,7 +189,7 @@ TEST(LongRecord, GoesOutInPiecesOnlyTheFirstWithLineControl) {
     EXPECT_EQ(writes[1], record.substr(1, 131));
     EXPECT_EQ(writes[2], record.substr(132, 132));
     EXPECT_EQ(writes[3], record.substr(264));
-    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
 }
 
 TEST(LongRecord, OfExactlyOneBufferIsOneWrite) {

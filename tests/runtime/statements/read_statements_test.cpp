@@ -178,7 +178,7 @@ TEST_F(KeyboardReads, PromptLineStaysOpenForTheReply) {
     EXPECT_EQ(terminal.screen(), "");
     EXPECT_EQ(rt.units.console_input.output.line_state, LineState::at_line_start);
 
-    rt.units.console_input.output.line_state = LineState::line_open;  // a finished line is owed
+    rt.units.console_input.output.line_state = LineState::line_end_owed;  // a finished line is owed
     terminal.type("8\n");
     EXPECT_EQ(real_bits(read_one()), real_bits(8.0f));
     EXPECT_EQ(terminal.screen(), "\r\n");

@@ -59,7 +59,7 @@ class RedirectedRequest : public ::testing::Test {
 
 TEST_F(RedirectedRequest, ArgumentGivesTheNameWithoutPrompt) {
     start("never read\n", {"pts.dat"});
-    rt.units.console_output.output.line_state = LineState::line_open;
+    rt.units.console_output.output.line_state = LineState::line_end_owed;
     EXPECT_EQ(ask(rt).name, "pts.dat");
     EXPECT_EQ(output.take(), "");
 }
@@ -69,7 +69,7 @@ TEST_F(RedirectedRequest, EachArgumentIsUsedOnce) {
     EXPECT_EQ(ask(rt).name, "first.dat");
     EXPECT_EQ(output.take(), "");
     // The blank second argument goes straight to the prompt: no owed line end first.
-    rt.units.console_output.output.line_state = LineState::line_open;
+    rt.units.console_output.output.line_state = LineState::line_end_owed;
     EXPECT_EQ(ask(rt).name, "second.dat");
     EXPECT_EQ(output.take(), PROMPT);
     EXPECT_EQ(rt.arguments_used, 2);
@@ -83,10 +83,10 @@ TEST_F(RedirectedRequest, ArgumentGivesAtMostEightyCharacters) {
 
 TEST_F(RedirectedRequest, OwedLineEndThenPromptUntilNotBlank) {
     start("\n   \n  pts.dat  \nrest\n");
-    rt.units.console_output.output.line_state = LineState::line_open;
+    rt.units.console_output.output.line_state = LineState::line_end_owed;
     EXPECT_EQ(ask(rt).name, "pts.dat");
     EXPECT_EQ(output.take(), "\r\n" + repeat_prompt(3));
-    EXPECT_EQ(rt.units.console_output.output.line_state, LineState::line_open);
+    EXPECT_EQ(rt.units.console_output.output.line_state, LineState::line_end_owed);
 }
 
 TEST_F(RedirectedRequest, UnitNumberInDecimal) {
@@ -97,7 +97,7 @@ TEST_F(RedirectedRequest, UnitNumberInDecimal) {
 
 TEST_F(RedirectedRequest, LongReplyKeepsItsFirstCharactersAndDropsTheRest) {
     start(std::string(100, 'n') + "\nnext\n");
-    EXPECT_EQ(ask(rt).name, std::string(FILE_NAME_REQUEST_CAPACITY, 'n'));
+    EXPECT_EQ(ask(rt).name, std::string(UNIT_NAME_CAPACITY, 'n'));
     EXPECT_EQ(ask(rt).name, "next");
 }
 
@@ -127,7 +127,7 @@ TEST_F(TypedRequest, BlankRepliesThenName) {
 }
 
 TEST_F(TypedRequest, ReplyOfFullLengthArrivesWhole) {
-    const std::string reply(FILE_NAME_REQUEST_CAPACITY, 'r');
+    const std::string reply(UNIT_NAME_CAPACITY, 'r');
     terminal.type(reply + "\n");
     EXPECT_EQ(ask(rt).name, reply);
 }

@@ -26,7 +26,7 @@ TEST(Prompt, LeavesTheLineContinuedForTheNextRecord) {
     // With no read between them, the next record shares the prompt's line, blank and all.
     test::write_list_text(c.rt, "Enter x,y:");
     EXPECT_EQ(c.bytes(), " Enter x,y:");
-    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
 }
 
 TEST(Prompt, NoEndOfRecordBeforeAnotherItemHasNoEffect) {
@@ -44,7 +44,7 @@ TEST(FormatWalk, StartsOverWithANewRecordWhenItemsRemain) {
                                       IoItem::of_text(" c")};
     write_formatted(c.rt, CONSOLE_UNIT, test::TEXT_FORMAT, items);
     EXPECT_EQ(c.bytes(), "a\r\nb\r\nc");
-    EXPECT_EQ(c.console().output.line_state, LineState::line_open);
+    EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
 }
 
 TEST(FormatWalk, TextFieldWidthPadsOrCuts) {
