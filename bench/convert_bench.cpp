@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,23 @@ void convert_all(benchmark::State& state, const std::string_view (&texts)[N]) {
 void BM_ConvertDataFileMix(benchmark::State& state) {
     convert_all(state, DATA_FILE_MIX);
 }
+
+// The same mix through the general way alone (the written form, then the Extended chain),
+// which the short way of convert_real stands in for on most of these texts.
+void BM_ConvertDataFileMixGeneralWay(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string_view text : DATA_FILE_MIX) {
+            linefit::DecimalNumber number;
+            Real value = 0;
+            IoFailure failure = linefit::read_decimal_number(text, number);
+            if (failure == IoFailure::none) failure = linefit::decimal_to_real(number, value);
+            benchmark::DoNotOptimize(failure);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::size(DATA_FILE_MIX)));
+}
 void BM_ConvertExtremeMix(benchmark::State& state) {
     convert_all(state, EXTREME_MIX);
 }
@@ -101,6 +119,7 @@ void BM_ConvertFailingMix(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConvertDataFileMix);
+BENCHMARK(BM_ConvertDataFileMixGeneralWay);
 BENCHMARK(BM_ConvertExtremeMix);
 BENCHMARK(BM_ConvertFailingMix);
 

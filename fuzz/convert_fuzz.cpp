@@ -2,10 +2,13 @@
 // three failures. Beyond that, the result must not depend on a sign written in front (other
 // than by its own sign bit), nor on the case of the exponent letter, and a converted value
 // must lie within one unit in the last place of the correctly rounded Real of the same
-// decimal number (strtod is only the reference here, never the program's own conversion).
+// decimal number (strtod is only the reference here, never the program's own conversion),
+// and the short way that convert_real takes for the usual texts must give the general way's
+// bits exactly, both through convert_real and asked directly.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -133,6 +136,48 @@ void check_against_reference(std::string_view text, IoFailure failure, Real valu
     if (distance > 1) std::abort();
 }
 
+// The general way alone: the written form read into M and k, then the Extended chain.
+IoFailure general_way(std::string_view text, Real& value) {
+    linefit::DecimalNumber number;
+    if (const IoFailure failure = linefit::read_decimal_number(text, number);
+        failure != IoFailure::none) {
+        return failure;
+    }
+    return linefit::decimal_to_real(number, value);
+}
+
+// convert_real takes the short way wherever that settles the value: it must give what the
+// general way alone gives, failure and bits.
+void check_against_general_way(std::string_view text, IoFailure failure, Real value) {
+    Real general = 0.0f;
+    const IoFailure general_failure = general_way(text, general);
+    if (general_failure != failure) std::abort();
+    if (failure == IoFailure::none && linefit::real_bits(general) != linefit::real_bits(value)) {
+        std::abort();
+    }
+}
+
+// The short way asked directly, for digits and a power of ten taken from the input's first
+// ten bytes, against the general way on the same number written out.
+void check_short_way_directly(const std::uint8_t* data, std::size_t size) {
+    if (size < 10) return;
+    std::uint64_t digits = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        digits = (digits << 8) | data[i];
+    digits >>= data[8] % 64;  // small digits as often as large ones
+    const int exponent = static_cast<int>(data[9] % 51) - 25;
+    const bool negative = (data[8] & 0x80) != 0;
+    Real short_value = 0.0f;
+    if (!linefit::short_decimal_to_real(negative, digits, exponent, short_value)) return;
+    std::array<char, 48> text{};
+    const int length = std::snprintf(text.data(), text.size(), "%s%llue%d", negative ? "-" : "",
+                                     static_cast<unsigned long long>(digits), exponent);
+    Real general = 0.0f;
+    if (general_way({text.data(), static_cast<std::size_t>(length)}, general) != IoFailure::none)
+        std::abort();
+    if (linefit::real_bits(general) != linefit::real_bits(short_value)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -144,5 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_sign_symmetry(text, failure, value);
     check_exponent_letters(text, failure, value);
     check_against_reference(text, failure, value);
+    check_against_general_way(text, failure, value);
+    check_short_way_directly(data, size);
     return 0;
 }

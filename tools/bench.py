@@ -1,48 +1,35 @@
 #!/usr/bin/env python3
-"""Whole-program figures for linefit, each measured side by side with its yardstick in one run.
+"""Whole-program figures for linefit, each measured side by side with its yardstick.
 
-  (a) a complete file run of 1000 points against the process floor (/bin/true with the same
-      redirections), as a ratio of mean wall times;
-  (b) a 50 MB data file of nothing but bad tokens (every read fails and is retried), in MB/s,
-      against `wc -w` on the same file;
-  (c) the peak memory (maximum resident set) of (a) and (b).
+  (a) instructions of a complete file run of 1000 points, and of a run whose input ends at
+      once (</dev/null), counted by valgrind's callgrind (total Ir) when valgrind is present;
+  (b) the wall time of a shell loop of N such file runs against the same loop of a static
+      program that does nothing (int main(void){return 0;}), which the script compiles itself;
+  (c) a data file of nothing but bad tokens (every read fails and is retried), against
+      `wc -w` on the same file, as a ratio of wall times (above 1: faster than `wc -w`);
+  for (b) and (c) also the ratio of processor times (user + system), which a busy machine
+  disturbs less than the wall time;
+  (d) the peak memory (maximum resident set, GNU time's %M) of (b)'s run and of (c)'s.
 
-Usage: tools/bench.py [path/to/linefit] [--runs N] [--megabytes M]
+Usage: tools/bench.py [path/to/linefit] [--loop-runs N] [--rounds R] [--megabytes M]
 """
 import argparse
 import os
+import re
+import resource
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
-
-
-def run_once(argv, stdin_path, cwd):
-    """Runs argv with stdin from a file and stdout/stderr to /dev/null; returns (seconds, maxrss
-    KiB, exit status, processor seconds)."""
-    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as null:
-        start = time.perf_counter()
-        proc = subprocess.Popen(argv, stdin=stdin, stdout=null, stderr=null, cwd=cwd)
-        _, status, usage = os.wait4(proc.pid, 0)
-        elapsed = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return elapsed, usage.ru_maxrss, proc.returncode, usage.ru_utime + usage.ru_stime
-
-
-def peak_memory(argv, stdin_path, cwd):
-    """Maximum resident set of one run, in KiB, taken by /usr/bin/time (a small parent process,
-    so the figure is the program's own and not that of the process that started it)."""
-    with open(stdin_path, "rb") as stdin, tempfile.NamedTemporaryFile("r") as report:
-        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + argv, stdin=stdin,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=cwd)
-        return int(report.read().strip().splitlines()[-1])
-
 
 # Every token fails on its own: not one of them, nor anything a failure leaves behind, reads
 # as a number, so every read of the file fails and is retried and no point is ever stored.
 # (A sign with an exponent, such as -e7, reads as zero; after the failing count of 0*3 the 3
 # would be read as a value.)
 BAD_TOKENS = [b"abc", b"xyz", b"1.5.5", b"-e", b"qq", b"12x", b"(1)", b"'a'", b"0*"]
+
+DO_NOTHING = "int main(void) { return 0; }\n"
 
 
 def check_bad_tokens(binary, cwd):
@@ -54,77 +41,161 @@ def check_bad_tokens(binary, cwd):
             sys.exit(f"bench: the token {token!r} does not fail as a number: {report!r}")
 
 
-def measure(argv, stdin_path, cwd, runs):
-    times, cpu_times, peak, codes = [], [], 0, set()
-    for _ in range(runs):
-        elapsed, rss, code, cpu = run_once(argv, stdin_path, cwd)
-        times.append(elapsed)
-        cpu_times.append(cpu)
-        peak = max(peak, rss)
-        codes.add(code)
+def build_do_nothing(work):
+    """The process floor: a static program that returns at once, built here so that every
+    machine measures against the same thing."""
+    source = os.path.join(work, "nothing.c")
+    binary = os.path.join(work, "nothing")
+    with open(source, "w") as f:
+        f.write(DO_NOTHING)
+    for compiler in ("cc", "gcc", "clang"):
+        if shutil.which(compiler):
+            subprocess.run([compiler, "-O2", "-static", "-o", binary, source], check=True)
+            return binary
+    sys.exit("bench: no C compiler to build the do-nothing program")
 
-    # The lower half of the sorted times: what the run costs when the machine does not interfere.
-    def lower_half_mean(values):
-        kept = sorted(values)[: max(1, len(values) // 2)]
-        return sum(kept) / len(kept)
 
-    # Also the processor time (user + system), which depends less on the machine's load.
-    return lower_half_mean(times), peak, codes, lower_half_mean(cpu_times)
+def instructions(argv, stdin_path, cwd):
+    """Total instructions (callgrind's Ir) of one run, or None without valgrind."""
+    if not shutil.which("valgrind"):
+        return None
+    with open(stdin_path, "rb") as stdin, tempfile.TemporaryDirectory() as out:
+        run = subprocess.run(
+            ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}/callgrind.out"] + argv,
+            stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd)
+    match = re.search(rb"Collected : (\d+)", run.stderr)
+    return int(match.group(1)) if match else None
+
+
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def shell_loop(binary, stdin_path, cwd, runs):
+    """Wall seconds of one shell loop that runs `binary` `runs` times, output to /dev/null, and
+    the processor seconds (user + system) of the loop and all it started, which a busy
+    machine disturbs less."""
+    script = (f'i=0; while [ $i -lt {runs} ]; do "$0" < "$1" > /dev/null 2>&1; '
+              f'i=$((i + 1)); done')
+    cpu = children_cpu()
+    start = time.perf_counter()
+    subprocess.run(["sh", "-c", script, binary, stdin_path], cwd=cwd, check=False)
+    return time.perf_counter() - start, children_cpu() - cpu
+
+
+def timed_run(argv, stdin_path, cwd):
+    """Wall seconds and processor seconds of one run with output to /dev/null."""
+    with open(stdin_path, "rb") as stdin:
+        cpu = children_cpu()
+        start = time.perf_counter()
+        subprocess.run(argv, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       cwd=cwd)
+        return time.perf_counter() - start, children_cpu() - cpu
+
+
+def peak_memory(argv, stdin_path, cwd):
+    """Maximum resident set of one run, in KiB, from GNU time's %M (a small parent process, so
+    the figure is the program's own). None when /usr/bin/time is missing."""
+    if not os.path.exists("/usr/bin/time"):
+        return None
+    with open(stdin_path, "rb") as stdin, tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + argv, stdin=stdin,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=cwd)
+        return int(report.read().strip().splitlines()[-1])
+
+
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def write_inputs(work, megabytes):
+    points = os.path.join(work, "points.dat")
+    with open(points, "w") as f:
+        for i in range(1, 1001):
+            f.write(f"{i} {2.5 * i + 0.125:.6f}\r\n")
+    answers = os.path.join(work, "answers.txt")
+    with open(answers, "w") as f:
+        f.write("y\npoints.dat\n")
+    bad = os.path.join(work, "bad.dat")
+    token_line = (b" ".join(BAD_TOKENS) + b" \r\n") * 1000
+    with open(bad, "wb") as f:
+        target = megabytes * 1000 * 1000
+        written = 0
+        while written < target:
+            f.write(token_line)
+            written += len(token_line)
+    bad_answers = os.path.join(work, "bad-answers.txt")
+    with open(bad_answers, "w") as f:
+        f.write("y\nbad.dat\n")
+    return answers, bad, bad_answers
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary", nargs="?", default="build/linefit")
-    parser.add_argument("--runs", type=int, default=400)
+    parser.add_argument("--loop-runs", type=int, default=200, help="runs in one shell loop")
+    parser.add_argument("--rounds", type=int, default=5,
+                        help="times each measurement is repeated, side by side; medians shown")
     parser.add_argument("--megabytes", type=int, default=50)
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
 
     with tempfile.TemporaryDirectory() as work:
-        points = os.path.join(work, "points.dat")
-        with open(points, "w") as f:
-            for i in range(1, 1001):
-                f.write(f"{i} {2.5 * i + 0.125:.6f}\r\n")
-        answers = os.path.join(work, "answers.txt")
-        with open(answers, "w") as f:
-            f.write("y\npoints.dat\n")
-
-        bad = os.path.join(work, "bad.dat")
+        answers, bad, bad_answers = write_inputs(work, args.megabytes)
         check_bad_tokens(binary, work)
-        token_line = b" ".join(BAD_TOKENS) + b" \r\n"
-        token_line *= 1000
-        with open(bad, "wb") as f:
-            target = args.megabytes * 1000 * 1000
-            written = 0
-            while written < target:
-                f.write(token_line)
-                written += len(token_line)
-        bad_answers = os.path.join(work, "bad-answers.txt")
-        with open(bad_answers, "w") as f:
-            f.write("y\nbad.dat\n")
+        nothing = build_do_nothing(work)
         size_mb = os.path.getsize(bad) / 1e6
 
-        # Warm the page cache and the binaries.
-        for argv, stdin in ((["/bin/true"], answers), ([binary], answers), ([binary], bad_answers)):
-            run_once(argv, stdin, work)
+        # (a) Instructions, which no load on the machine disturbs.
+        fit_ir = instructions([binary], answers, work)
+        empty_ir = instructions([binary], os.devnull, work)
 
-        floor, floor_rss, _, floor_cpu = measure(["/bin/true"], answers, work, args.runs)
-        fit, fit_rss, fit_codes, fit_cpu = measure([binary], answers, work, args.runs)
-        bad_time, bad_rss, bad_codes, bad_cpu = measure([binary], bad_answers, work, 3)
-        wc_time, _, _, wc_cpu = measure(["wc", "-w", bad], answers, work, 3)
-        floor_rss = peak_memory(["/bin/true"], answers, work)
+        # Warm the page cache and the binaries.
+        for argv, stdin in (([nothing], answers), ([binary], answers), ([binary], bad_answers),
+                            (["wc", "-w", bad], os.devnull)):
+            timed_run(argv, stdin, work)
+
+        # (b) and (c), alternating program and yardstick in every round so that a change in
+        # the machine's load falls on both.
+        loop_ratios, loop_fit, loop_floor, loop_cpu_ratios = [], [], [], []
+        junk_ratios, junk_fit, junk_wc, junk_cpu_ratios = [], [], [], []
+        for _ in range(args.rounds):
+            floor, floor_cpu = shell_loop(nothing, answers, work, args.loop_runs)
+            fit, fit_cpu = shell_loop(binary, answers, work, args.loop_runs)
+            loop_floor.append(floor)
+            loop_fit.append(fit)
+            loop_ratios.append(fit / floor)
+            loop_cpu_ratios.append(fit_cpu / floor_cpu)
+            wc_time, wc_cpu = timed_run(["wc", "-w", bad], os.devnull, work)
+            bad_time, bad_cpu = timed_run([binary], bad_answers, work)
+            junk_wc.append(wc_time)
+            junk_fit.append(bad_time)
+            junk_ratios.append(wc_time / bad_time)
+            junk_cpu_ratios.append(wc_cpu / bad_cpu)
+
+        # (d) Peak memory.
+        floor_rss = peak_memory([nothing], answers, work)
         fit_rss = peak_memory([binary], answers, work)
         bad_rss = peak_memory([binary], bad_answers, work)
 
-    print(f"(a) 1000-point file run: {fit * 1e3:.3f} ms, floor /bin/true {floor * 1e3:.3f} ms, "
-          f"ratio {fit / floor:.2f}x (goal <= 1.5x); exit {sorted(fit_codes)}")
-    print(f"(b) {size_mb:.0f} MB of bad tokens: {size_mb / bad_time:.1f} MB/s "
-          f"({bad_time:.2f} s), wc -w {size_mb / wc_time:.1f} MB/s ({wc_time:.2f} s), "
-          f"ratio {wc_time / bad_time:.2f} of wc -w (goal >= 0.33); exit {sorted(bad_codes)}")
-    print(f"    processor time (user + system): (a) {fit_cpu * 1e3:.3f} ms against "
-          f"{floor_cpu * 1e3:.3f} ms, ratio {fit_cpu / floor_cpu:.2f}x; (b) {bad_cpu:.2f} s "
-          f"against wc -w {wc_cpu:.2f} s, ratio {wc_cpu / bad_cpu:.2f}")
-    print(f"(c) peak memory: (a) {fit_rss} KiB, (b) {bad_rss} KiB, floor {floor_rss} KiB")
+    def count(n):
+        return "n/a (no valgrind)" if n is None else f"{n:,}"
+
+    print(f"(a) instructions: 1000-point file run {count(fit_ir)} (goal <= 1,000,000); "
+          f"input ended at once {count(empty_ir)}")
+    print(f"(b) shell loop of {args.loop_runs} file runs: {median(loop_fit):.3f} s, do-nothing "
+          f"static program {median(loop_floor):.3f} s, ratio {median(loop_ratios):.2f}x "
+          f"(range {min(loop_ratios):.2f} to {max(loop_ratios):.2f}; goal <= 1.2x); "
+          f"processor time ratio {median(loop_cpu_ratios):.2f}x")
+    print(f"(c) {size_mb:.0f} MB of bad tokens: {size_mb / median(junk_fit):.1f} MB/s, wc -w "
+          f"{size_mb / median(junk_wc):.1f} MB/s, ratio {median(junk_ratios):.2f} of wc -w "
+          f"(range {min(junk_ratios):.2f} to {max(junk_ratios):.2f}; goal >= 1.0); "
+          f"processor time ratio {median(junk_cpu_ratios):.2f}")
+    print(f"(d) peak memory: file run {fit_rss} KiB, bad tokens {bad_rss} KiB, do-nothing "
+          f"{floor_rss} KiB")
     return 0
 
 

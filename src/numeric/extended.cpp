@@ -8,10 +8,10 @@
 #include <bit>
 #include <utility>
 
+#include "numeric/wide.h"
+
 namespace linefit {
 namespace {
-
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint64_t LEADING_BIT = std::uint64_t{1} << 63;
 constexpr std::uint64_t QUIET_BIT = std::uint64_t{1} << 62;
@@ -45,19 +45,15 @@ struct Rounded {
     std::uint64_t significand;
 };
 
-int leading_zeros(Wide x) {
-    const auto high = static_cast<std::uint64_t>(x >> 64);
-    if (high != 0) return std::countl_zero(high);
-    return 64 + std::countl_zero(static_cast<std::uint64_t>(x));
-}
-
-// x shifted right by `count` bits; any nonzero bit shifted out is kept in bit 0 so that the
-// rounding still sees that the value lies above the truncated one.
-Wide shift_right_sticky(Wide x, int count) {
-    if (count == 0) return x;
-    if (count >= 128) return x != 0 ? 1 : 0;
-    const bool lost = (x << (128 - count)) != 0;
-    return (x >> count) | (lost ? 1 : 0);
+// A 64-bit significand rounded at its lowest `shift` bits (0 to 63), to nearest with ties to
+// even: the kept bits, which a carry may take to one bit more; raises inexact.
+std::uint64_t round_low_bits(std::uint64_t significand, int shift, FpFlags& flags) {
+    if (shift == 0) return significand;
+    const std::uint64_t kept = significand >> shift;
+    const std::uint64_t rest = significand & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest != 0) flags |= fp_inexact;
+    return rest > half || (rest == half && (kept & 1) != 0) ? kept + 1 : kept;
 }
 
 // round_to_format for a value in the normal range, the usual case, on the two 64-bit halves of
@@ -67,8 +63,8 @@ Wide shift_right_sticky(Wide x, int count) {
 Rounded round_normal(bool negative, Wide significand, int exponent, BinaryFormat format,
                      FpFlags& flags) {
     constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
-    const auto high = static_cast<std::uint64_t>(significand >> 64);
-    const auto low = static_cast<std::uint64_t>(significand);
+    const std::uint64_t high = significand.high;
+    const std::uint64_t low = significand.low;
     const int shift = 64 - format.precision;  // the bits of the high half that are dropped
     std::uint64_t kept = high >> shift;
     // The dropped bits: their first 64 in `guard`, and whether any bit after those is set.
@@ -101,61 +97,58 @@ Rounded round_normal(bool negative, Wide significand, int exponent, BinaryFormat
 Rounded round_to_format(bool negative, Wide significand, int lsb_exponent, BinaryFormat format,
                         FpFlags& flags) {
     // 1. Normalize: the leading bit to bit 127, `exponent` the exponent of that bit.
-    const int zeros = leading_zeros(significand);
-    significand <<= zeros;
-    int exponent = lsb_exponent + 127 - zeros;
+    const int zeros = wide_leading_zeros(significand);
+    significand = wide_shift_left(significand, zeros);
+    const int exponent = lsb_exponent + 127 - zeros;
 
     if (exponent >= format.min_exponent)
         return round_normal(negative, significand, exponent, format, flags);
 
-    // 2. The bits to drop: all below the format's precision, and for a value below the
-    //    normal range as many more as it lies binades below.
+    // 2. Below the normal range: the bits to drop are all those below the format's precision
+    //    and as many more as the value lies binades below; at least 64, since no format keeps
+    //    more than 64 bits.
     const int normal_drop = 128 - format.precision;
-    const int drop =
-        normal_drop + (exponent < format.min_exponent ? format.min_exponent - exponent : 0);
+    const int drop = normal_drop + format.min_exponent - exponent;
 
-    // Keeps the bits above the lowest `bits` ones, rounded; the carry of a round-up may
-    // reach one bit past the kept width.
+    // Keeps the bits above the lowest `bits` ones (64 to 128), rounded; the carry of a
+    // round-up may reach one bit past the kept width, and past 64 bits for Extended.
     auto round_at = [&](int bits, bool& inexact) -> Wide {
         if (bits > 128) {  // below half the smallest step: never rounds up
             inexact = true;
-            return 0;
+            return {};
         }
-        const Wide upper = bits == 128 ? 0 : significand >> bits;
-        const Wide rest = bits == 128 ? significand : significand & ((Wide{1} << bits) - 1);
-        const Wide half = Wide{1} << (bits - 1);
-        inexact = rest != 0;
-        return rest > half || (rest == half && (upper & 1) != 0) ? upper + 1 : upper;
+        const int high_bits = bits - 64;  // of the dropped bits, those in the high half
+        const std::uint64_t upper = bits == 128 ? 0 : significand.high >> high_bits;
+        const std::uint64_t rest_high =
+            high_bits == 64 ? significand.high
+                            : significand.high & ((std::uint64_t{1} << high_bits) - 1);
+        const Wide rest{rest_high, significand.low};
+        const Wide half = high_bits == 0 ? Wide{0, std::uint64_t{1} << 63}
+                                         : Wide{std::uint64_t{1} << (high_bits - 1), 0};
+        inexact = !wide_is_zero(rest);
+        const bool up = wide_less(half, rest) || (rest == half && (upper & 1) != 0);
+        return up ? wide_add(Wide{0, upper}, Wide{0, 1}) : Wide{0, upper};
     };
 
     bool inexact = false;
-    Wide kept = round_at(drop, inexact);
+    const Wide kept = round_at(drop, inexact);
 
     // 3. Tiny after rounding: below the normal range even when rounded to full precision.
-    bool tiny = exponent < format.min_exponent;
+    bool tiny = true;
     if (exponent == format.min_exponent - 1) {
         bool ignored = false;
-        if ((round_at(normal_drop, ignored) >> format.precision) != 0) tiny = false;
+        const Wide full = round_at(normal_drop, ignored);
+        const bool carried =
+            format.precision == 64 ? full.high != 0 : (full.low >> format.precision) != 0;
+        if (carried) tiny = false;
     }
     if (inexact) flags |= fp_inexact;
     if (tiny && inexact) flags |= fp_underflow;
 
-    if (kept == 0) return {Rounded::Kind::zero, negative, 0, 0};
-    if (exponent < format.min_exponent) {
-        // Subnormal, or the smallest normal value reached by rounding up.
-        return {Rounded::Kind::finite, negative, format.min_exponent,
-                static_cast<std::uint64_t>(kept)};
-    }
-    // 4. A carry out of the top bit moves the value into the next binade.
-    if ((kept >> format.precision) != 0) {
-        kept >>= 1;
-        ++exponent;
-    }
-    if (exponent > format.max_exponent) {
-        flags |= fp_overflow | fp_inexact;
-        return {Rounded::Kind::infinity, negative, 0, 0};
-    }
-    return {Rounded::Kind::finite, negative, exponent, static_cast<std::uint64_t>(kept)};
+    // 4. Zero, a subnormal, or the smallest normal value reached by rounding up (drop is at
+    //    least normal_drop + 1 here, so kept has at most `precision` bits).
+    if (wide_is_zero(kept)) return {Rounded::Kind::zero, negative, 0, 0};
+    return {Rounded::Kind::finite, negative, format.min_exponent, kept.low};
 }
 
 Extended pack_extended(const Rounded& r) {
@@ -202,6 +195,18 @@ struct Unpacked {
     std::uint64_t significand;
     bool denormal;
 };
+
+// A finite value with its leading bit set and an exponent field neither 0 nor all ones: the
+// operands and results of nearly every operation, which need no special handling.
+bool is_normal(Extended x) {
+    return static_cast<unsigned>(x.exponent) - 1 < Extended::EXPONENT_MAX - 1 &&
+           (x.significand & LEADING_BIT) != 0;
+}
+
+Unpacked unpack_normal(Extended x) {
+    return {Unpacked::Kind::finite, x.negative, x.exponent - Extended::EXPONENT_BIAS, x.significand,
+            false};
+}
 
 Unpacked unpack(Extended x) {
     Unpacked u{Unpacked::Kind::finite, x.negative, 0, x.significand, false};
@@ -302,8 +307,8 @@ Extended signed_infinity(bool negative) {
 // A finite nonzero operand rounded to Extended: a denormal comes back as it was, a
 // pseudo-denormal in its proper encoding.
 Extended canonical(const Unpacked& u, FpFlags& flags) {
-    return pack_extended(
-        round_to_format(u.negative, u.significand, u.exponent - 63, EXTENDED_FORMAT, flags));
+    return pack_extended(round_to_format(u.negative, Wide{0, u.significand}, u.exponent - 63,
+                                         EXTENDED_FORMAT, flags));
 }
 
 // a + b, with b's sign already inverted for a subtraction.
@@ -328,16 +333,23 @@ Extended add_magnitudes(Unpacked ua, Unpacked ub, FpFlags& flags) {
     }
     // 63 bits below each significand keep the sum exact for a distance up to 63 bits; past
     // that, b lies wholly below the rounding position and the sticky bit stands for it.
-    const Wide larger = Wide{ua.significand} << 63;
-    const Wide smaller = shift_right_sticky(Wide{ub.significand} << 63, ua.exponent - ub.exponent);
-    const Wide sum = ua.negative == ub.negative ? larger + smaller : larger - smaller;
-    if (sum == 0)
+    const Wide larger = wide_shift_left(Wide{0, ua.significand}, 63);
+    const Wide smaller = wide_shift_right_sticky(wide_shift_left(Wide{0, ub.significand}, 63),
+                                                 ua.exponent - ub.exponent);
+    const Wide sum =
+        ua.negative == ub.negative ? wide_add(larger, smaller) : wide_subtract(larger, smaller);
+    if (wide_is_zero(sum))
         return signed_zero(false);  // exact cancellation gives +0 when rounding to nearest
     return pack_extended(
         round_to_format(ua.negative, sum, ua.exponent - 126, EXTENDED_FORMAT, flags));
 }
 
 Extended add_or_subtract(Extended a, Extended b, bool subtract, FpFlags& flags) {
+    if (is_normal(a) && is_normal(b)) {  // the usual case: no special operand to look for
+        Unpacked ub = unpack_normal(b);
+        if (subtract) ub.negative = !ub.negative;
+        return add_magnitudes(unpack_normal(a), ub, flags);
+    }
     const Unpacked ua = unpack(a);
     Unpacked ub = unpack(b);
     Extended result;
@@ -377,10 +389,32 @@ Extended widen(bool negative, int field, std::uint64_t fraction, BinaryFormat fo
 
 // Narrows to an IEEE interchange format; returns its bits.
 std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
-    const Unpacked u = unpack(x);
     const int fraction_bits = format.precision - 1;
     const int exponent_bits = format.exponent_bits;
     const std::uint64_t sign = std::uint64_t{x.negative} << (fraction_bits + exponent_bits);
+
+    // The usual case: a normal value within the format's normal range, rounded on its 64-bit
+    // significand alone; never tiny, and only a carry into the binade past the largest can
+    // overflow, which the general way below settles.
+    const int exponent = x.exponent - Extended::EXPONENT_BIAS;
+    if ((x.significand & LEADING_BIT) != 0 && exponent >= format.min_exponent &&
+        exponent <= format.max_exponent) {
+        FpFlags rounding = 0;
+        std::uint64_t kept = round_low_bits(x.significand, 64 - format.precision, rounding);
+        int kept_exponent = exponent;
+        if ((kept >> format.precision) != 0) {  // all ones rounded up: the next binade
+            kept >>= 1;
+            ++kept_exponent;
+        }
+        if (kept_exponent <= format.max_exponent) {
+            flags |= rounding;
+            const auto field = static_cast<std::uint64_t>(kept_exponent + format.max_exponent);
+            return sign | (field << fraction_bits) |
+                   (kept & ((std::uint64_t{1} << fraction_bits) - 1));
+        }
+    }
+
+    const Unpacked u = unpack(x);
     const std::uint64_t max_field = (std::uint64_t{1} << exponent_bits) - 1;
     const std::uint64_t quiet = std::uint64_t{1} << (fraction_bits - 1);
     switch (u.kind) {
@@ -403,7 +437,8 @@ std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
             break;
     }
     return pack_interchange(
-        round_to_format(u.negative, u.significand, u.exponent - 63, format, flags), format);
+        round_to_format(u.negative, Wide{0, u.significand}, u.exponent - 63, format, flags),
+        format);
 }
 
 }  // namespace
@@ -444,6 +479,28 @@ Extended extended_subtract(Extended a, Extended b, FpFlags& flags) {
 }
 
 Extended extended_multiply(Extended a, Extended b, FpFlags& flags) {
+    // The usual case: two normal operands whose product is normal. The product of the
+    // significands lies in [2^126, 2^128): its leading bit, at 127 or 126, becomes bit 63 of
+    // the result, and the 64 bits below it decide the rounding.
+    if (is_normal(a) && is_normal(b)) {
+        const Wide product = wide_multiply(a.significand, b.significand);
+        const int top = static_cast<int>(product.high >> 63);
+        const Wide normalized = top != 0 ? product : wide_shift_left(product, 1);
+        int field = a.exponent + b.exponent - Extended::EXPONENT_BIAS + top;
+        constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
+        std::uint64_t kept = normalized.high;
+        const std::uint64_t guard = normalized.low;
+        if (guard > HALF || (guard == HALF && (kept & 1) != 0)) {
+            if (++kept == 0) {  // all ones rounded up: the next binade
+                kept = LEADING_BIT;
+                ++field;
+            }
+        }
+        if (field >= 1 && field < Extended::EXPONENT_MAX) {
+            if (guard != 0) flags |= fp_inexact;
+            return {a.negative != b.negative, static_cast<std::uint16_t>(field), kept};
+        }
+    }
     const Unpacked ua = unpack(a);
     const Unpacked ub = unpack(b);
     Extended result;
@@ -458,7 +515,7 @@ Extended extended_multiply(Extended a, Extended b, FpFlags& flags) {
     }
     if (a_zero || b_zero) return signed_zero(negative);
     // Two 64-bit significands multiply exactly into 128 bits.
-    const Wide product = Wide{ua.significand} * ub.significand;
+    const Wide product = wide_multiply(ua.significand, ub.significand);
     return pack_extended(round_to_format(negative, product, ua.exponent + ub.exponent - 126,
                                          EXTENDED_FORMAT, flags));
 }
@@ -483,14 +540,18 @@ Extended extended_divide(Extended a, Extended b, FpFlags& flags) {
     if (b_infinite || a_zero) return signed_zero(negative);
     // Long division in two 64-bit steps gives 128 or 129 quotient bits; the last two and the
     // final remainder fold into the sticky bit, which leaves at least 126 exact bits.
+    // The first step's quotient has 65 bits when the dividend's significand is the larger:
+    // its top bit comes from one subtraction, the rest from a 64-bit step.
     const std::uint64_t divisor = ub.significand;
-    const Wide first = (Wide{ua.significand} << 64) / divisor;
-    const auto first_remainder = static_cast<std::uint64_t>((Wide{ua.significand} << 64) % divisor);
-    const Wide second_dividend = Wide{first_remainder} << 64;
-    const auto second = static_cast<std::uint64_t>(second_dividend / divisor);
-    const bool remainder = second_dividend % divisor != 0;
-    const Wide quotient =
-        (first << 62) | (second >> 2) | (((second & 3) != 0 || remainder) ? 1 : 0);
+    const bool first_top = ua.significand >= divisor;
+    const std::uint64_t first_dividend = first_top ? ua.significand - divisor : ua.significand;
+    std::uint64_t first_remainder = 0;
+    const std::uint64_t first = wide_divide(Wide{first_dividend, 0}, divisor, first_remainder);
+    std::uint64_t second_remainder = 0;
+    const std::uint64_t second = wide_divide(Wide{first_remainder, 0}, divisor, second_remainder);
+    const bool sticky = (second & 3) != 0 || second_remainder != 0;
+    const Wide quotient{(first_top ? std::uint64_t{1} << 62 : 0) | (first >> 2),
+                        (first << 62) | (second >> 2) | (sticky ? 1u : 0u)};
     return pack_extended(round_to_format(negative, quotient, ua.exponent - ub.exponent - 126,
                                          EXTENDED_FORMAT, flags));
 }

@@ -5,6 +5,9 @@
 // be passed up untouched to the statement frame.
 #pragma once
 
+#include <algorithm>
+#include <array>
+
 #include "runtime/vocabulary/io_failure.h"
 #include "runtime/vocabulary/runtime.h"
 
@@ -41,6 +44,20 @@ inline IoFailure next_char(Runtime& rt, Unit& unit, unsigned char& c) {
     }
     c = unit.input.buffer[static_cast<std::size_t>(unit.input.read_position++)];
     return IoFailure::none;
+}
+
+// Hands out at once the characters that the window already holds before the first one marked
+// in `stops` (or its end), at most `room` of them, into `into`; returns how many. Never asks
+// the system for more: what next_char would hand out one by one, taken in one loop.
+inline int take_chars_before(Unit& unit, const std::array<bool, 256>& stops, char* into, int room) {
+    InputWindow& window = unit.input;
+    const unsigned char* const from = window.buffer.data() + window.read_position;
+    const int limit = std::min(window.filled_length - window.read_position, room);
+    int taken = 0;
+    for (; taken < limit && !stops[from[taken]]; ++taken)
+        into[taken] = static_cast<char>(from[taken]);
+    window.read_position += taken;
+    return taken;
 }
 
 // Steps back over the byte next_char has just handed out.

@@ -30,16 +30,17 @@ std::string_view report_unit_name(const Runtime& rt) {
 
 int settle_io_failure(Runtime& rt, IoFailure kind) {
     StatementState& s = rt.statement;
-    const std::string_view unit_name = report_unit_name(rt);
     if (s.unit != nullptr) {
         // The unit stops what this statement was doing with it; the line it owes stays owed.
         drop_record(*s.unit);
         give_up_input(rt, *s.unit);
     }
 
+    // A handled failure, such as each bad value of a data file, goes back as a number; only
+    // a reported one needs the unit's name.
     const bool end_of_file = kind == IoFailure::unexpected_end_of_file;
     const bool handled = s.flags.handles_error || (end_of_file && s.flags.handles_end);
-    if (!handled) report_io_failure(rt, kind, s.kind, unit_name);
+    if (!handled) report_io_failure(rt, kind, s.kind, report_unit_name(rt));
 
     return end_of_file ? -1 : io_failure_number(kind);
 }

@@ -2,6 +2,7 @@
 #include "runtime/values/list_read.h"
 
 #include <algorithm>
+#include <array>
 
 #include "runtime/records/input_records.h"
 #include "runtime/values/number_conversion.h"
@@ -32,6 +33,27 @@ void append(ScannerState& state, unsigned char c) {
 void clear_value(ScannerState& state) {
     state.value_length = 0;
     state.value_too_long = false;
+}
+
+// The characters that end a value, start or end a parenthesised or quoted one, mark a repeat
+// count, or end the record: every other one only joins a plain value.
+constexpr std::array<bool, 256> SHAPES_VALUE = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {' ', '\t', '(', ')', '\'', '*', ',', '/'})
+        table[c] = true;
+    table[CARRIAGE_RETURN] = true;
+    table[LINE_FEED] = true;
+    return table;
+}();
+
+// The run of characters that only join a plain value, taken from the record in one loop:
+// the same as taking them one by one below, without the tests that none of them needs. Stops
+// at the end of the buffered input and when the value text is full, where the loop below
+// takes over.
+void take_plain_run(Unit& unit, ScannerState& state) {
+    state.value_length +=
+        take_chars_before(unit, SHAPES_VALUE, state.value_text.data() + state.value_length,
+                          VALUE_TEXT_CAPACITY - state.value_length);
 }
 
 }  // namespace
@@ -79,6 +101,7 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
     clear_value(state);
     bool count_read = false;  // a repeat count and its "*" were read for this value
     for (;;) {
+        if (state.value_form == ValueForm::plain_value) take_plain_run(unit, state);
         unsigned char c = 0;
         LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
 

@@ -42,8 +42,16 @@ IoFailure read_decimal_number(std::string_view text, DecimalNumber& number);
 // beyond B, where B is the largest Real plus one unit in the last place of a double.
 IoFailure decimal_to_real(const DecimalNumber& number, Real& result);
 
-// Both steps: the Real a number text stands for. On failure `result` is left unchanged and
-// the caller raises the failure.
+// The short way for the usual texts, with the same bits as decimal_to_real: the value
+// (-1)^negative * digits * 10^exponent, the digits being all the significant digits written,
+// when digits is below 2^53 and exponent between -22 and 22, formed as one correctly rounded
+// double and rounded to a Real, unless that double lies so near a midpoint between two Reals
+// that the general way's roundings could fall on the other side. Returns false, leaving
+// `result` unchanged, for every value it does not settle (zero among them).
+bool short_decimal_to_real(bool negative, std::uint64_t digits, int exponent, Real& result);
+
+// Both steps: the Real a number text stands for, by the short way when it settles the value. On
+// failure `result` is left unchanged and the caller raises the failure.
 IoFailure convert_real(std::string_view text, Real& result);
 
 }  // namespace linefit
