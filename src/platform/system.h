@@ -45,6 +45,13 @@ Transfer write_bytes(Handle handle, const void* from, std::size_t size);
 
 bool is_terminal(Handle handle);
 
+// After a read from a terminal that filled its buffer before the typed line's end: reads the
+// rest of that line, up to and including its LF, and drops it, so that no later read and no
+// program run after this one takes it for a line of its own. Never waits: it stops when
+// nothing more of the line is waiting (the line ended just at the buffer's end, by the
+// end-of-input key), at the end of the input and on a failed read.
+void discard_rest_of_line(Handle handle);
+
 enum class OpenMode : std::uint8_t { read_write, read, write };
 
 struct Opened {

@@ -2,6 +2,7 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <array>
@@ -55,6 +56,21 @@ Transfer write_bytes(Handle handle, const void* from, std::size_t size) {
 
 bool is_terminal(Handle handle) {
     return ::isatty(handle) == 1;
+}
+
+void discard_rest_of_line(Handle handle) {
+    // A terminal hands over a typed line only once it is complete, so all of its rest is
+    // waiting now; a read never returns more than one line.
+    std::array<char, 256> scrap{};
+    for (;;) {
+        pollfd waiting{handle, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 1 || (waiting.revents & POLLIN) == 0) return;
+        const Transfer got = read_bytes(handle, scrap.data(), scrap.size());
+        if (got.error != SystemError::none || got.count == 0) return;
+        const auto count = static_cast<std::size_t>(got.count);
+        // Its LF, or a short read: the end-of-input key ended the line without one.
+        if (scrap[count - 1] == '\n' || count < scrap.size()) return;
+    }
 }
 
 namespace {

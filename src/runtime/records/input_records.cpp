@@ -2,6 +2,7 @@
 #include "runtime/records/input_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/system.h"
@@ -38,7 +39,13 @@ IoFailure refill_from_terminal(Runtime& rt, Unit& unit) {
         return raise_io_failure(IoFailure::unexpected_end_of_file);
     }
     if (unit.input.buffer[static_cast<std::size_t>(length - 1)] != LINE_FEED) {
-        if (length == unit.window_size()) return raise_io_failure(IoFailure::line_too_long);
+        if (length == unit.window_size()) {
+            // The line goes on past what the console takes. All of it is refused: its rest is
+            // read and dropped, or it would be the next line read, or a command for the shell
+            // once the run ends.
+            platform::discard_rest_of_line(input_handle(rt, unit));
+            return raise_io_failure(IoFailure::line_too_long);
+        }
         unit.input.buffer[static_cast<std::size_t>(length++)] = LINE_FEED;
     }
     // The characters before the line end (an LF, or a CR LF).
@@ -112,6 +119,32 @@ IoFailure end_of_input(Unit& unit) {
     return raise_io_failure(IoFailure::unexpected_end_of_file);
 }
 
+// The UTF-8 byte-order mark, which some programs write at the start of a text file.
+constexpr std::array<unsigned char, 3> BYTE_ORDER_MARK{0xEF, 0xBB, 0xBF};
+
+// The first block of a data file, length bytes: a byte-order mark at its very start is not
+// data and is dropped; anywhere else the same bytes are ordinary characters. A pipe may hand
+// over the first bytes in pieces, so while the bytes so far begin the mark, more are read
+// until it is complete or disproved; a read that ends or fails there leaves the bytes as they
+// came, and the next refill asks the system again. Returns the block's length after the mark.
+int skip_byte_order_mark(Runtime& rt, Unit& unit, int length) {
+    unit.input.at_start_of_input = false;
+    unsigned char* const block = unit.input.buffer.data();
+    const int mark = static_cast<int>(BYTE_ORDER_MARK.size());
+    while (length < mark && std::equal(block, block + length, BYTE_ORDER_MARK.begin())) {
+        const platform::Transfer more =
+            platform::read_bytes(input_handle(rt, unit), block + length,
+                                 static_cast<std::size_t>(unit.window_size() - length));
+        if (more.error != platform::SystemError::none || more.count == 0) return length;
+        length += static_cast<int>(more.count);
+    }
+    if (length < mark || !std::equal(BYTE_ORDER_MARK.begin(), BYTE_ORDER_MARK.end(), block)) {
+        return length;
+    }
+    std::memmove(block, block + mark, static_cast<std::size_t>(length - mark));
+    return length - mark;
+}
+
 // Files, pipes and redirected console input: blocks of up to buffer_size bytes. Ctrl+Z and
 // NUL bytes that end a block are held back rather than handed out, and the next block
 // decides: more data after them makes them ordinary characters, the end of the input makes
@@ -143,6 +176,10 @@ IoFailure refill_from_blocks(Runtime& rt, Unit& unit) {
             }
             length = static_cast<int>(got.count);
             if (length == 0) return end_of_input(unit);
+            if (unit.input.at_start_of_input && !unit.is_device()) {
+                length = skip_byte_order_mark(rt, unit, length);
+                if (length == 0) continue;  // the mark alone so far
+            }
         }
         int content = length;
         while (content > 0 && is_filler(unit.input.buffer[static_cast<std::size_t>(content - 1)])) {

@@ -8,19 +8,18 @@ namespace linefit {
 
 namespace {
 
-constexpr std::array<DeviceName, 12> DEVICE_NAMES{{
+// Only the names that lead to a stream the program already has, or to the null device. The
+// serial line and the further printer ports (COM1, AUX, LINE, LPT2-LPT4) are ordinary file
+// names here: on this system they would open a serial line or a printer port by a short name
+// a user may well give a data file (line.dat, aux.csv), and such an open waits for ever or
+// fails; a name never reaches a serial line or a printer port.
+constexpr std::array<DeviceName, 6> DEVICE_NAMES{{
     {"CON", DeviceTarget::console, {}},
     {"USER", DeviceTarget::console, {}},
     {"PRN", DeviceTarget::standard_output, {}},
     {"LPT1", DeviceTarget::standard_output, {}},
     {"ERR", DeviceTarget::standard_error, {}},
-    {"LPT2", DeviceTarget::system_path, "/dev/lp1"},
-    {"LPT3", DeviceTarget::system_path, "/dev/lp2"},
-    {"LPT4", DeviceTarget::system_path, "/dev/lp3"},
     {"NUL", DeviceTarget::system_path, "/dev/null"},
-    {"COM1", DeviceTarget::system_path, "/dev/ttyS0"},
-    {"AUX", DeviceTarget::system_path, "/dev/ttyS0"},
-    {"LINE", DeviceTarget::system_path, "/dev/ttyS0"},
 }};
 
 }  // namespace

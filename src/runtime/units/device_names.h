@@ -3,7 +3,8 @@
 // name (in any case) is that device, its extension dropped.
 //
 // On this system CON and USER are the console, PRN and LPT1 standard output, ERR standard
-// error, NUL /dev/null, LPT2-LPT4 /dev/lp1-/dev/lp3, and COM1, AUX and LINE /dev/ttyS0.
+// error and NUL /dev/null. Every other name, COM1, AUX, LINE and LPT2-LPT4 among them, is a
+// file name.
 #pragma once
 
 #include <cstdint>

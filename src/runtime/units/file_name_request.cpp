@@ -47,7 +47,9 @@ void write_prompt(Runtime& rt, Integer unit) {
 
 // A reply typed at a terminal: one line from the system's line input, without its line end.
 // The line input is asked for the reply and its LF, so a reply of the full buffer arrives
-// whole; what is longer stays for the next console read.
+// whole. Of a longer reply the first characters that fit are the reply, and the rest of the
+// typed line is read and dropped: left in the terminal, it would become the next console
+// read's line, or a command for the shell once the run ends.
 IoFailure read_typed_reply(Runtime& rt, ReplyBuffer& reply, int& length) {
     std::array<char, UNIT_NAME_CAPACITY + 1> line{};
     const platform::Transfer got = platform::read_bytes(rt.streams.input, line.data(), line.size());
@@ -57,6 +59,9 @@ IoFailure read_typed_reply(Runtime& rt, ReplyBuffer& reply, int& length) {
     // Nothing delivered is the end of the input: asking again would wait on nothing forever.
     if (got.count == 0) return raise_io_failure(IoFailure::unexpected_end_of_file);
     auto size = static_cast<std::size_t>(got.count);
+    if (size == line.size() && line[size - 1] != '\n') {
+        platform::discard_rest_of_line(rt.streams.input);
+    }
     while (size > 0 && ends_record_content(static_cast<unsigned char>(line[size - 1])))
         --size;
     size = std::min(size, reply.size());

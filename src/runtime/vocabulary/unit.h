@@ -57,8 +57,9 @@ struct InputWindow {
     int filled_length = 0;
     int read_position = 0;
     bool at_end_of_file = false;
-    bool input_refused = false;   // the system refused a read: it is not asked again
-    bool input_ends_line = true;  // the last byte handed out by a refill was LF (or none yet)
+    bool input_refused = false;     // the system refused a read: it is not asked again
+    bool input_ends_line = true;    // the last byte handed out by a refill was LF (or none yet)
+    bool at_start_of_input = true;  // nothing read yet: a file's byte-order mark may come
     HeldFiller held_filler;
     std::array<unsigned char, FILE_BUFFER_SIZE> later_block{};  // read past held filler
     int later_length = 0;

@@ -1,5 +1,5 @@
 // Device names: which names connect a device, in any case and with any extension, where each
-// leads, and that the serial and printer ports never make OPEN wait.
+// leads, and which names that look like devices are only file names here.
 #include "runtime/units/device_names.h"
 
 #include <gtest/gtest.h>
@@ -82,14 +82,15 @@ TEST(DeviceNames, NulReadsAsEndOfInputAtOnce) {
     EXPECT_EQ(platform::read_bytes(c.rt.units.slots[0].unit.connection.handle, &byte, 1).count, 0);
 }
 
-TEST(DeviceNames, SerialAndPrinterPortsOpenOrFailWithoutWaiting) {
+// Serial lines and the further printer ports are not devices here: their names, with or
+// without an extension, are looked for as files (none of these exists where the tests run).
+TEST(DeviceNames, SerialAndPrinterPortNamesAreFileNames) {
     ConsoleCapture c;
-    for (const char* name : {"COM1", "AUX", "LINE", "LPT2", "LPT3", "LPT4"}) {
-        const IoFailure failure = test::open_taking_failure(c.rt, 1, name);
-        EXPECT_TRUE(failure == IoFailure::none || failure == IoFailure::file_not_found ||
-                    failure == IoFailure::access_denied || failure == IoFailure::invalid_open)
-            << name;
+    for (const char* name : {"COM1", "AUX", "LINE", "LPT2", "LPT3", "LPT4", "line.dat", "aux.dat",
+                             "com1.csv", "Lpt2.dat", "lpt4.x"}) {
+        EXPECT_EQ(test::open_taking_failure(c.rt, 1, name), IoFailure::file_not_found) << name;
     }
+    EXPECT_EQ(test::connected_slots(c.rt), 0);
 }
 
 }  // namespace

@@ -132,6 +132,16 @@ TEST_F(TypedRequest, ReplyOfFullLengthArrivesWhole) {
     EXPECT_EQ(ask(rt).name, reply);
 }
 
+// Of a reply longer than the line input takes, the first characters are the name and the rest
+// of the typed line is dropped: the next request reads the next line, not that rest.
+TEST_F(TypedRequest, LongReplyKeepsItsFirstCharactersAndDropsTheRestOfTheLine) {
+    for (const std::size_t typed : {82u, 83u, 140u, 257u, 1000u, 3000u}) {
+        terminal.type(std::string(typed, 'r') + "\nnext\n");
+        EXPECT_EQ(ask(rt).name, std::string(UNIT_NAME_CAPACITY, 'r')) << typed;
+        EXPECT_EQ(ask(rt).name, "next") << typed;
+    }
+}
+
 TEST_F(TypedRequest, EndOfInputFails) {
     terminal.type("\n");
     terminal.end_input();
