@@ -19,8 +19,14 @@ static_assert(std::numeric_limits<double>::is_iec559 && sizeof(double) == 8,
 inline std::uint32_t real_bits(Real x) {
     return std::bit_cast<std::uint32_t>(x);
 }
-inline Real real_from_bits(std::uint32_t bits) {
-    return std::bit_cast<Real>(bits);
+// A Real made from its bits keeps them, a signalling NaN too, on every machine. The 32-bit x86
+// calling convention returns a float in an x87 register, and loading a signalling NaN there
+// quiets it (7F800001 comes back 7FC00001); so this is never a call of its own, at any
+// optimisation level: it is always inlined, and uses the builtin because std::bit_cast is
+// itself a call when nothing is optimised. Everything else that returns a Real returns one
+// made by arithmetic or by a narrowing store, which is never a signalling NaN.
+[[gnu::always_inline]] inline Real real_from_bits(std::uint32_t bits) {
+    return __builtin_bit_cast(Real, bits);
 }
 inline std::uint64_t double_bits(double x) {
     return std::bit_cast<std::uint64_t>(x);

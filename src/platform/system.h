@@ -10,6 +10,8 @@
 
 namespace linefit::platform {
 
+// A descriptor of the C runtime: on POSIX systems the system's own, on Windows the C
+// runtime's number for a system handle, used here only to find that handle again.
 using Handle = int;
 inline constexpr Handle NO_HANDLE = -1;
 inline constexpr Handle STANDARD_INPUT = 0;
@@ -29,8 +31,9 @@ enum class SystemError : std::uint8_t {
     other,
 };
 
-// The system's reason (an errno value) in the program's terms.
-SystemError system_error_from_errno(int error);
+// The system's reason for a failed call in the program's terms: an errno value on POSIX
+// systems, the thread's last-error code on Windows.
+SystemError system_error_from_code(unsigned long code);
 
 struct Transfer {
     std::ptrdiff_t count = 0;  // bytes moved; 0 with error none means end of input
@@ -43,6 +46,8 @@ Transfer read_bytes(Handle handle, void* into, std::size_t size);
 // One direct write of size bytes; a partial write is reported as such, not completed.
 Transfer write_bytes(Handle handle, const void* from, std::size_t size);
 
+// True when the handle is the user's terminal (on Windows: the console itself), whose input
+// arrives a typed line at a time.
 bool is_terminal(Handle handle);
 
 // After a read from a terminal that filled its buffer before the typed line's end: reads the
@@ -51,6 +56,24 @@ bool is_terminal(Handle handle);
 // nothing more of the line is waiting (the line ended just at the buffer's end, by the
 // end-of-input key), at the end of the input and on a failed read.
 void discard_rest_of_line(Handle handle);
+
+// What a device name of the program's table means on this system.
+enum class DeviceMeaning : std::uint8_t {
+    console,          // the console: standard input and standard output
+    standard_output,  // standard output, nothing opened
+    standard_error,   // standard error, nothing opened
+    system_path,      // a device that open_existing opens by the name in path
+    plain_name,       // no device here: the name is an ordinary file name
+};
+
+struct DeviceOnSystem {
+    DeviceMeaning meaning = DeviceMeaning::plain_name;
+    std::string_view path;  // for system_path: the name the system opens
+};
+
+// The meaning on this system of one of the program's device names, given in capitals: CON,
+// USER, PRN, LPT1 to LPT4, ERR, NUL, COM1, AUX and LINE. Any other name is a plain name.
+DeviceOnSystem device_on_this_system(std::string_view device_name);
 
 enum class OpenMode : std::uint8_t { read_write, read, write };
 
@@ -63,7 +86,9 @@ struct Opened {
 // Opens an existing file by name in one mode, creating and truncating nothing, and never
 // waiting: a named pipe with no writer, or a serial line with no carrier, opens at once, and
 // then the handle blocks as usual. A name holding a NUL byte, which the system would cut
-// short, is not found; a directory is refused as access denied.
+// short, is not found; a directory is refused as access denied. Where the system makes
+// devices of names of its own beyond the program's table (Windows: COM2, LPT5, CONIN$ and
+// the like, in any folder), such a name is not found: the device is never used.
 Opened open_existing(std::string_view name, OpenMode mode);
 
 // Gives back a handle that open_existing returned.

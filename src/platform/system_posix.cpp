@@ -11,8 +11,8 @@
 
 namespace linefit::platform {
 
-SystemError system_error_from_errno(int error) {
-    switch (error) {
+SystemError system_error_from_code(unsigned long code) {
+    switch (static_cast<int>(code)) {
         case ENOENT:
         case ENOTDIR:
         case ELOOP:
@@ -38,11 +38,20 @@ SystemError system_error_from_errno(int error) {
     }
 }
 
+namespace {
+
+// The reason the last call failed.
+SystemError last_error() {
+    return system_error_from_code(static_cast<unsigned long>(errno));
+}
+
+}  // namespace
+
 Transfer read_bytes(Handle handle, void* into, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(handle, into, size);
         if (got >= 0) return {got, SystemError::none};
-        if (errno != EINTR) return {0, system_error_from_errno(errno)};
+        if (errno != EINTR) return {0, last_error()};
     }
 }
 
@@ -50,7 +59,7 @@ Transfer write_bytes(Handle handle, const void* from, std::size_t size) {
     for (;;) {
         const ssize_t put = ::write(handle, from, size);
         if (put >= 0) return {put, SystemError::none};
-        if (errno != EINTR) return {0, system_error_from_errno(errno)};
+        if (errno != EINTR) return {0, last_error()};
     }
 }
 
@@ -71,6 +80,36 @@ void discard_rest_of_line(Handle handle) {
         // Its LF, or a short read: the end-of-input key ended the line without one.
         if (scrap[count - 1] == '\n' || count < scrap.size()) return;
     }
+}
+
+DeviceOnSystem device_on_this_system(std::string_view device_name) {
+    struct Entry {
+        std::string_view name;
+        DeviceOnSystem meaning;
+    };
+    // The printer names go to standard output, which is where a printer stream goes when
+    // there is none. The serial line and the further printer ports (COM1, AUX, LINE,
+    // LPT2-LPT4) are plain file names here: they would open a serial line or a printer port by
+    // a short name a user may well give a data file (line.dat, aux.csv), and such an open
+    // waits for ever or fails; a name never reaches a serial line or a printer port.
+    static constexpr std::array<Entry, 12> DEVICES{{
+        {"CON", {DeviceMeaning::console, {}}},
+        {"USER", {DeviceMeaning::console, {}}},
+        {"PRN", {DeviceMeaning::standard_output, {}}},
+        {"LPT1", {DeviceMeaning::standard_output, {}}},
+        {"ERR", {DeviceMeaning::standard_error, {}}},
+        {"LPT2", {DeviceMeaning::plain_name, {}}},
+        {"LPT3", {DeviceMeaning::plain_name, {}}},
+        {"LPT4", {DeviceMeaning::plain_name, {}}},
+        {"NUL", {DeviceMeaning::system_path, "/dev/null"}},
+        {"COM1", {DeviceMeaning::plain_name, {}}},
+        {"AUX", {DeviceMeaning::plain_name, {}}},
+        {"LINE", {DeviceMeaning::plain_name, {}}},
+    }};
+    for (const Entry& entry : DEVICES) {
+        if (entry.name == device_name) return entry.meaning;
+    }
+    return {};
 }
 
 namespace {
@@ -106,11 +145,11 @@ Opened open_existing(std::string_view name, OpenMode mode) {
     do {
         handle = ::open(path.data(), open_flags(mode));
     } while (handle < 0 && errno == EINTR);
-    if (handle < 0) return {NO_HANDLE, system_error_from_errno(errno), false};
+    if (handle < 0) return {NO_HANDLE, last_error(), false};
 
     struct stat status {};
     if (::fstat(handle, &status) != 0) {
-        const SystemError error = system_error_from_errno(errno);
+        const SystemError error = last_error();
         ::close(handle);
         return {NO_HANDLE, error, false};
     }
@@ -120,7 +159,7 @@ Opened open_existing(std::string_view name, OpenMode mode) {
     }
     const int flags = ::fcntl(handle, F_GETFL);
     if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const SystemError error = system_error_from_errno(errno);
+        const SystemError error = last_error();
         ::close(handle);
         return {NO_HANDLE, error, false};
     }

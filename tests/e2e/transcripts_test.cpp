@@ -68,6 +68,7 @@ class Transcript : public ::testing::TestWithParam<std::string> {};
 TEST_P(Transcript, ReproducesItsBytesAndStatus) {
     const fs::path folder = TRANSCRIPTS / GetParam();
     test::RunSetup setup = read_run(folder);
+    if (!test::can_run(setup)) GTEST_SKIP() << "this system's harness has no such streams";
     test::TempDir work;
     if (fs::exists(folder / "files")) {
         fs::copy(folder / "files", work.path(), fs::copy_options::recursive);

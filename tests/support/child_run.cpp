@@ -245,6 +245,10 @@ void exec_linefit(const std::vector<std::string>& arguments) {
     ::_exit(127);
 }
 
+bool can_run(const RunSetup&) {
+    return true;
+}
+
 RunResult run_program(const RunSetup& setup) {
     return run(setup, [&setup] { exec_linefit(setup.arguments); });
 }

@@ -40,6 +40,10 @@ struct RunResult {
     bool timed_out = false;
 };
 
+// Whether this system's harness can give a child the streams setup asks for: a
+// pseudo-terminal and a device that is always full are POSIX's alone.
+bool can_run(const RunSetup& setup);
+
 // Starts the built linefit (LINEFIT_BINARY) with setup's arguments and streams.
 RunResult run_program(const RunSetup& setup);
 

@@ -3,13 +3,10 @@
 #pragma once
 
 #include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,13 +17,20 @@ namespace linefit::test {
 // A fresh folder for a test's files, removed with everything in it afterwards.
 class TempDir {
   public:
+    // Made under the system's folder for temporary files (TMPDIR where it is set), with a
+    // random name that no other folder there has.
     TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/linefit-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp: " + std::to_string(errno));
+        std::random_device entropy;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
+                                                    ("linefit-test-" + std::to_string(entropy()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                path_ = candidate.string();
+                return;
+            }
         }
-        path_ = pattern;
+        throw std::runtime_error("no temporary folder could be made");
     }
     ~TempDir() {
         // A test may have taken the owner's rights away; give them back to remove the folder.

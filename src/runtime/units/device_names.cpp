@@ -8,19 +8,22 @@ namespace linefit {
 
 namespace {
 
-// Only the names that lead to a stream the program already has, or to the null device. The
-// serial line and the further printer ports (COM1, AUX, LINE, LPT2-LPT4) are ordinary file
-// names here: on this system they would open a serial line or a printer port by a short name
-// a user may well give a data file (line.dat, aux.csv), and such an open waits for ever or
-// fails; a name never reaches a serial line or a printer port.
-constexpr std::array<DeviceName, 6> DEVICE_NAMES{{
-    {"CON", DeviceTarget::console, {}},
-    {"USER", DeviceTarget::console, {}},
-    {"PRN", DeviceTarget::standard_output, {}},
-    {"LPT1", DeviceTarget::standard_output, {}},
-    {"ERR", DeviceTarget::standard_error, {}},
-    {"NUL", DeviceTarget::system_path, "/dev/null"},
-}};
+constexpr std::array<std::string_view, 12> DEVICE_NAMES{
+    "CON", "USER", "PRN", "LPT1", "ERR", "LPT2", "LPT3", "LPT4", "NUL", "COM1", "AUX", "LINE",
+};
+
+// The names with what each means on this system, asked once.
+const std::array<DeviceName, DEVICE_NAMES.size()>& devices_here() {
+    static const auto table = [] {
+        std::array<DeviceName, DEVICE_NAMES.size()> devices{};
+        for (std::size_t i = 0; i < DEVICE_NAMES.size(); ++i) {
+            const platform::DeviceOnSystem here = platform::device_on_this_system(DEVICE_NAMES[i]);
+            devices[i] = {DEVICE_NAMES[i], here.meaning, here.path};
+        }
+        return devices;
+    }();
+    return table;
+}
 
 }  // namespace
 
@@ -34,8 +37,10 @@ const DeviceName* device_of(std::string_view name) {
     const auto dot = name.rfind('.');
     const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
     if (base.size() < 3 || base.size() > 4) return nullptr;
-    for (const DeviceName& device : DEVICE_NAMES) {
-        if (same_letters(base, device.name)) return &device;
+    for (const DeviceName& device : devices_here()) {
+        if (same_letters(base, device.name)) {
+            return device.target == DeviceTarget::plain_name ? nullptr : &device;
+        }
     }
     return nullptr;
 }

@@ -2,13 +2,14 @@
 // and where each leads on this system. A name whose part before its last "." is a device
 // name (in any case) is that device, its extension dropped.
 //
-// On this system CON and USER are the console, PRN and LPT1 standard output, ERR standard
-// error and NUL /dev/null. Every other name, COM1, AUX, LINE and LPT2-LPT4 among them, is a
-// file name.
+// What each name means (the console, a standard stream, a device the system opens by a name
+// of its own, or on some systems no device at all) is the system's to say: the platform layer
+// gives it.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "platform/system.h"
 
 namespace linefit {
 
@@ -16,7 +17,7 @@ namespace linefit {
 inline constexpr std::string_view CONSOLE_NAME = "CON";
 
 // Where a device name leads on this system.
-enum class DeviceTarget : std::uint8_t { console, standard_output, standard_error, system_path };
+using DeviceTarget = platform::DeviceMeaning;
 
 struct DeviceName {
     std::string_view name;
@@ -28,7 +29,7 @@ struct DeviceName {
 bool same_letters(std::string_view a, std::string_view b);
 
 // The device a name denotes, or nullptr: its part before the last "." must be 3 or 4
-// characters long and one of the device names.
+// characters long and one of the device names, and that name a device on this system.
 const DeviceName* device_of(std::string_view name);
 
 }  // namespace linefit

@@ -155,7 +155,8 @@ IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
             fresh.connection.handle = rt.streams.error;
             fresh.connection.mode = AccessMode::write;
             break;
-        case DeviceTarget::system_path: {
+        case DeviceTarget::system_path:
+        case DeviceTarget::plain_name: {
             const std::string_view path = device != nullptr ? device->path : name;
             if (const platform::SystemError error = open_by_name(fresh, path);
                 error != platform::SystemError::none) {

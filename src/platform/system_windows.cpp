@@ -1,0 +1,214 @@
+// Windows implementation of the system seam.
+//
+// Every byte goes through ReadFile and WriteFile on the system's own handle, so the C
+// runtime's text mode never sees one: no CR is added before an LF and a Ctrl+Z in a data file
+// ends nothing. A Handle is the C runtime's descriptor for a system handle (0, 1 and 2 for the
+// standard streams); a file is opened with CreateFileA and given such a descriptor, in binary
+// mode, only so that the rest of the program can name it by a small number.
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace linefit::platform {
+
+SystemError system_error_from_code(unsigned long code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_NO_MORE_FILES:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return SystemError::not_found;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+            return SystemError::access_denied;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return SystemError::no_more_handles;
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_INVALID_ACCESS:
+        case ERROR_INVALID_DATA:
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_INVALID_NAME:
+            return SystemError::invalid;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return SystemError::device_full;
+        default:
+            return SystemError::other;
+    }
+}
+
+namespace {
+
+SystemError last_error() {
+    return system_error_from_code(::GetLastError());
+}
+
+HANDLE system_handle(Handle handle) {
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(handle));
+}
+
+// One call moves at most this many bytes; the callers' buffers are far smaller.
+DWORD chunk(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
+}
+
+}  // namespace
+
+Transfer read_bytes(Handle handle, void* into, std::size_t size) {
+    const HANDLE from = system_handle(handle);
+    if (from == INVALID_HANDLE_VALUE) return {0, SystemError::invalid};
+    DWORD got = 0;
+    if (::ReadFile(from, into, chunk(size), &got, nullptr)) {
+        return {static_cast<std::ptrdiff_t>(got), SystemError::none};
+    }
+    // A pipe whose writers are all gone, and a file read at its end, are the end of input.
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, SystemError::none};
+    return {0, system_error_from_code(error)};
+}
+
+Transfer write_bytes(Handle handle, const void* from, std::size_t size) {
+    const HANDLE to = system_handle(handle);
+    if (to == INVALID_HANDLE_VALUE) return {0, SystemError::invalid};
+    DWORD put = 0;
+    if (::WriteFile(to, from, chunk(size), &put, nullptr)) {
+        return {static_cast<std::ptrdiff_t>(put), SystemError::none};
+    }
+    return {0, last_error()};
+}
+
+// The console is a character device that has a console mode; the null device and a serial
+// line are character devices too, but not the user's terminal.
+bool is_terminal(Handle handle) {
+    const HANDLE h = system_handle(handle);
+    DWORD mode = 0;
+    return h != INVALID_HANDLE_VALUE && ::GetFileType(h) == FILE_TYPE_CHAR &&
+           ::GetConsoleMode(h, &mode) != 0;
+}
+
+void discard_rest_of_line(Handle handle) {
+    // The console's line input ends every typed line with CR LF and hands a long one over in
+    // pieces, the rest waiting after the first read: so the rest is always there to read, up
+    // to the piece that ends with the LF.
+    std::array<char, 256> scrap{};
+    for (;;) {
+        const Transfer got = read_bytes(handle, scrap.data(), scrap.size());
+        if (got.error != SystemError::none || got.count == 0) return;
+        if (scrap[static_cast<std::size_t>(got.count - 1)] == '\n') return;
+    }
+}
+
+DeviceOnSystem device_on_this_system(std::string_view device_name) {
+    struct Entry {
+        std::string_view name;
+        DeviceOnSystem meaning;
+    };
+    // The console and standard error are the standard handles. Windows has no standard
+    // printer stream: the printer names go to standard output, as on every system. The rest
+    // are the system's own devices of those names; AUX and LINE are the first serial line.
+    static constexpr std::array<Entry, 12> DEVICES{{
+        {"CON", {DeviceMeaning::console, {}}},
+        {"USER", {DeviceMeaning::console, {}}},
+        {"PRN", {DeviceMeaning::standard_output, {}}},
+        {"LPT1", {DeviceMeaning::standard_output, {}}},
+        {"ERR", {DeviceMeaning::standard_error, {}}},
+        {"LPT2", {DeviceMeaning::system_path, "LPT2"}},
+        {"LPT3", {DeviceMeaning::system_path, "LPT3"}},
+        {"LPT4", {DeviceMeaning::system_path, "LPT4"}},
+        {"NUL", {DeviceMeaning::system_path, "NUL"}},
+        {"COM1", {DeviceMeaning::system_path, "COM1"}},
+        {"AUX", {DeviceMeaning::system_path, "COM1"}},
+        {"LINE", {DeviceMeaning::system_path, "COM1"}},
+    }};
+    for (const Entry& entry : DEVICES) {
+        if (entry.name == device_name) return entry.meaning;
+    }
+    return {};
+}
+
+namespace {
+
+// The longest name a unit keeps, plus the terminating NUL the system wants.
+constexpr std::size_t PATH_CAPACITY = 82;
+
+DWORD access_of(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::read_write:
+            return GENERIC_READ | GENERIC_WRITE;
+        case OpenMode::read:
+            return GENERIC_READ;
+        case OpenMode::write:
+            return GENERIC_WRITE;
+    }
+    return GENERIC_READ;
+}
+
+// Whether the name is exactly one that the device table hands to the system: only those may
+// lead to a device. The system's other device names (COM2 to COM9, LPT5 to LPT9, CONIN$, a
+// device name in a folder) would open a port or the console that could keep a read waiting.
+bool is_table_device(std::string_view name) {
+    for (std::string_view device : {"LPT2", "LPT3", "LPT4", "NUL", "COM1"}) {
+        if (name == device) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Opened open_existing(std::string_view name, OpenMode mode) {
+    std::array<char, PATH_CAPACITY> path{};
+    if (name.empty() || name.size() >= path.size() || name.find('\0') != std::string_view::npos) {
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    name.copy(path.data(), name.size());
+
+    // OPEN_EXISTING creates and truncates nothing; the sharing flags keep no one else out.
+    // A folder is refused by the system itself as access denied.
+    const HANDLE opened = ::CreateFileA(path.data(), access_of(mode),
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return {NO_HANDLE, last_error(), false};
+
+    if (::GetFileType(opened) == FILE_TYPE_CHAR && !is_table_device(name)) {
+        ::CloseHandle(opened);
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    const int flags = _O_BINARY | (mode == OpenMode::read    ? _O_RDONLY
+                                   : mode == OpenMode::write ? _O_WRONLY
+                                                             : _O_RDWR);
+    const Handle handle = ::_open_osfhandle(reinterpret_cast<intptr_t>(opened), flags);
+    if (handle < 0) {
+        ::CloseHandle(opened);
+        return {NO_HANDLE, SystemError::no_more_handles, false};
+    }
+    // A named pipe read-write is no writer of its own here: its end of input shows either way.
+    return {handle, SystemError::none, false};
+}
+
+void close_handle(Handle handle) {
+    if (handle >= 0) ::_close(handle);
+}
+
+// A write to a pipe whose reader has gone away simply fails here: there is no signal to turn
+// off.
+void ignore_broken_pipe() {}
+
+void exit_process(int status) {
+#ifdef LINEFIT_FUZZ
+    throw ProcessExit{status};
+#else
+    ::ExitProcess(static_cast<UINT>(status));
+#endif
+}
+
+}  // namespace linefit::platform
