@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "numeric/extended_bits.h"
 #include "numeric/math_fault.h"
+#include "support/bit_patterns.h"
 #include "support/jsonl.h"
 
 namespace linefit {
@@ -44,10 +44,6 @@ FitOutcome run_fit(const std::vector<Real>& x, const std::vector<Real>& y) {
     return run_fit(x, y, static_cast<Integer>(x.size()));
 }
 
-std::string hex(std::uint32_t bits) {
-    return real_hex(real_from_bits(bits));
-}
-
 struct FitCase {
     const char* name;
     std::vector<Real> x;
@@ -66,8 +62,8 @@ TEST_P(LineFitResult, GivesTheseBits) {
     const FitCase& c = GetParam();
     const FitOutcome outcome = run_fit(c.x, c.y);
     ASSERT_FALSE(outcome.fault.has_value());
-    EXPECT_EQ(hex(outcome.slope), hex(c.slope));
-    EXPECT_EQ(hex(outcome.intercept), hex(c.intercept));
+    EXPECT_EQ(bits_hex(outcome.slope), bits_hex(c.slope));
+    EXPECT_EQ(bits_hex(outcome.intercept), bits_hex(c.intercept));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +100,7 @@ TEST_P(LineFitFault, EndsTheFitThere) {
     ASSERT_TRUE(outcome.fault.has_value());
     EXPECT_EQ(*outcome.fault, c.fault);
     EXPECT_EQ(outcome.slope != UNTOUCHED, c.slope_written);
-    EXPECT_EQ(hex(outcome.intercept), hex(UNTOUCHED));
+    EXPECT_EQ(bits_hex(outcome.intercept), bits_hex(UNTOUCHED));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,8 +128,8 @@ TEST(LineFit, ReadsOnlyTheFirstPointCountPoints) {
     const std::vector<Real> y{2, 4, 6, -1e30f};
     const FitOutcome outcome = run_fit(x, y, 3);
     ASSERT_FALSE(outcome.fault.has_value());
-    EXPECT_EQ(hex(outcome.slope), hex(0x40000000));
-    EXPECT_EQ(hex(outcome.intercept), hex(0x00000000));
+    EXPECT_EQ(bits_hex(outcome.slope), bits_hex(0x40000000));
+    EXPECT_EQ(bits_hex(outcome.intercept), bits_hex(0x00000000));
 }
 
 TEST(LineFit, NegativeCountIsNoPointsAtAll) {
@@ -177,8 +173,8 @@ TEST(LineFitReference, EveryCaseGivesItsBitsOrFault) {
             EXPECT_EQ(static_cast<int>(*outcome.fault), r.integer("fault")) << r.line();
         } else {
             ASSERT_FALSE(outcome.fault.has_value()) << r.line();
-            EXPECT_EQ(hex(outcome.slope), r.str("slope_bits")) << r.line();
-            EXPECT_EQ(hex(outcome.intercept), r.str("intercept_bits")) << r.line();
+            EXPECT_EQ(bits_hex(outcome.slope), r.str("slope_bits")) << r.line();
+            EXPECT_EQ(bits_hex(outcome.intercept), r.str("intercept_bits")) << r.line();
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "support/case_names.h"
 #include "support/child_run.h"
 
 namespace linefit {
@@ -40,13 +41,13 @@ void expect_same_run(const RunResult& run, const RunResult& reference) {
 }
 
 struct MarkCase {
-    const char* label;
+    const char* name;
     std::string file;
     std::string reference;  // a file that must give the same run
 };
 
 void PrintTo(const MarkCase& k, std::ostream* out) {
-    *out << k.label;
+    *out << k.name;
 }
 
 class ByteOrderMark : public ::testing::TestWithParam<MarkCase> {};
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"FirstTwoBytesOnly", "\xEF\xBB", "xy"},
         MarkCase{"FirstTwoBytesBeforeThePoints", "\xEF\xBB" + POINTS, "xy" + POINTS},
         MarkCase{"ThreeOtherBytes", "\xEF\xBB\xBE" + POINTS, "xyz" + POINTS}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    test::case_name);
 
 // A named pipe may hand over the start of the file a byte at a time: the mark is still
 // recognised when it arrives in pieces.

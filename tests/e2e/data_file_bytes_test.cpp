@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/child_run.h"
@@ -44,6 +45,10 @@ struct NameCase {
     std::string name;
     const char* report;  // the failure number the OPEN reports
 };
+
+void PrintTo(const NameCase& k, std::ostream* out) {
+    *out << k.label;
+}
 
 class ReservedName : public ::testing::TestWithParam<NameCase> {};
 

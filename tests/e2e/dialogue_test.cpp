@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/case_names.h"
 #include "support/child_run.h"
 
 namespace linefit {
@@ -21,10 +22,14 @@ RunResult run_with_input(const std::string& input, const std::string& directory 
 }
 
 struct ReplyCase {
-    const char* label;
+    const char* name;
     std::string reply;
     bool keyboard;
 };
+
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ModeReply : public ::testing::TestWithParam<ReplyCase> {};
 
@@ -44,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"Other", "x", false}, ReplyCase{"LowerN", "n", true},
                       ReplyCase{"UpperN", "N", true}, ReplyCase{"No", "no", true},
                       ReplyCase{"MixedNo", "No", true}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    test::case_name);
 
 TEST(KeyboardEntry, StopsAfterThe1000thPointWhateverTheReply) {
     std::string input = "n\n";

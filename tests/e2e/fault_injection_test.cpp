@@ -1,7 +1,7 @@
-// Whole runs with something going wrong around the program: standard output full or gone,
+// Whole runs with something going wrong around the program: standard output gone,
 // standard error closed, a data file that is no file or changes under the reader, input that
 // stops half way, a terminal that goes away. Each run must end on its own, with its report
-// and exit status, and must leave the data file exactly as it was.
+// and exit status, and a run that opens the data file must leave it exactly as it was.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -16,9 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "support/case_names.h"
 #include "support/child_run.h"
 #include "support/screen_texts.h"
 
@@ -91,31 +93,14 @@ RunResult run_rewired(const RunSetup& run_setup, const std::function<void()>& re
     });
 }
 
-TEST(StandardOutputFault, AFullDeviceEndsTheRunWithItsReport) {
-    const TempDir dir;
-    const std::string data = dir.write("points.dat", TWO_POINTS);
-    const FileState before = state_of(data);
-    RunSetup run_setup = file_run(dir, "points.dat");
-    run_setup.output_kind = OutputKind::dev_full;
-    const RunResult run = run_program(run_setup);
-    ASSERT_FALSE(run.timed_out);
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.error,
-              "\r\nrun-time error F6422: WRITE(CON)\r\n- no space is left for the output\r\n");
-    EXPECT_EQ(run.exit_status, 1);
-    expect_unchanged(data, before);
-}
-
 TEST(StandardOutputFault, AReaderThatHasLeftDoesNotStopAFileRun) {
     const TempDir dir;
     const std::string data = dir.write("points.dat", TWO_POINTS);
     const FileState before = state_of(data);
     const RunResult run = run_rewired(file_run(dir, "points.dat"), [] {
-        int ends[2];
-        if (::pipe(ends) != 0) ::_exit(90);
-        ::close(ends[0]);
-        ::dup2(ends[1], 1);
-        ::close(ends[1]);
+        const int nobody = test::pipe_without_reader();
+        ::dup2(nobody, 1);
+        ::close(nobody);
     });
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.signal, 0);
@@ -125,22 +110,27 @@ TEST(StandardOutputFault, AReaderThatHasLeftDoesNotStopAFileRun) {
 }
 
 // With standard error closed, the data file is the first free descriptor and lands on 2: the
-// report of a failure must still not reach it, and every run keeps its exit status.
+// report of a failure must still not reach it, and every run keeps its exit status. The runs
+// that end before they open a data file are given none.
 struct ClosedErrorCase {
-    const char* label;
+    const char* name;
     std::string input;
-    std::string data;
+    std::optional<std::string> data;  // points.dat, for the runs that open it
     std::string expected_output_end;
     int status;
 };
+
+void PrintTo(const ClosedErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClosedStandardError : public ::testing::TestWithParam<ClosedErrorCase> {};
 
 TEST_P(ClosedStandardError, TheRunEndsWithItsStatus) {
     const ClosedErrorCase& k = GetParam();
     const TempDir dir;
-    const std::string data = dir.write("points.dat", k.data);
-    const FileState before = state_of(data);
+    std::optional<FileState> before;
+    if (k.data) before = state_of(dir.write("points.dat", *k.data));
     RunSetup run_setup;
     run_setup.input = k.input;
     run_setup.working_directory = dir.path();
@@ -152,27 +142,31 @@ TEST_P(ClosedStandardError, TheRunEndsWithItsStatus) {
     ASSERT_GE(run.output.size(), k.expected_output_end.size());
     EXPECT_EQ(run.output.substr(run.output.size() - k.expected_output_end.size()),
               k.expected_output_end);
-    expect_unchanged(data, before);
+    if (before) expect_unchanged(dir.file("points.dat"), *before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FailuresAndNormalEnds, ClosedStandardError,
-    ::testing::Values(ClosedErrorCase{"BadNumberAtTheKeyboard", "n\nabc\n", TWO_POINTS,
+    ::testing::Values(ClosedErrorCase{"BadNumberAtTheKeyboard", "n\nabc\n", std::nullopt,
                                       "x( 1)= \r\n", 1},
-                      ClosedErrorCase{"MissingFile", "y\nmissing.dat\n", TWO_POINTS,
+                      ClosedErrorCase{"MissingFile", "y\nmissing.dat\n", std::nullopt,
                                       " Filename containing x-y data in 2-column format: \r\n", 1},
                       ClosedErrorCase{"NoPointsInTheFile", "y\npoints.dat\n", "",
                                       " Number of points read =           0\r\n", 129},
                       ClosedErrorCase{"NormalFileRun", "y\npoints.dat\n", TWO_POINTS,
                                       " slope =            1.500000\r\n", 0}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    test::case_name);
 
 // Names that cannot be opened as a data file: the report names the OPEN and the trimmed name.
 struct OpenCase {
-    const char* label;
-    std::string name;
+    const char* name;
+    std::string file_name;
     std::string report;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DataFileNotOpened : public ::testing::TestWithParam<OpenCase> {};
 
@@ -180,15 +174,12 @@ TEST_P(DataFileNotOpened, IsReportedRightAfterTheName) {
     const OpenCase& k = GetParam();
     const TempDir dir;
     std::filesystem::create_directory(dir.file("folder"));
-    const std::string data = dir.write("points.dat", TWO_POINTS);
-    const FileState before = state_of(data);
-    const RunResult run = run_program(file_run(dir, k.name));
+    dir.write("points.dat", TWO_POINTS);
+    const RunResult run = run_program(file_run(dir, k.file_name));
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.output, FILE_QUESTIONS + "\r\n");
     EXPECT_EQ(run.error, k.report);
     EXPECT_EQ(run.exit_status, 1);
-    expect_unchanged(data, before);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"AFileUsedAsAFolder", "points.dat/points.dat",
                  "\r\nrun-time error F6416: OPEN(points.dat/points.dat)\r\n- the file was not "
                  "found\r\n"}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    test::case_name);
 
 TEST(DataFileFault, ANamedPipeWithoutWriterReadsAsNoPoints) {
     const TempDir dir;
@@ -219,9 +210,13 @@ TEST(DataFileFault, ANamedPipeWithoutWriterReadsAsNoPoints) {
 }
 
 struct CutCase {
-    const char* label;
+    const char* name;
     std::string data;
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DataEndsInsideAPair : public ::testing::TestWithParam<CutCase> {};
 
@@ -243,9 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, DataEndsInsideAPair,
                                            CutCase{"LineEnd", TWO_POINTS + "7\r\n"},
                                            CutCase{"TrailingSeparator", TWO_POINTS + "7, \n\n"},
                                            CutCase{"AfterABadY", TWO_POINTS + "7 x"}),
-                         [](const auto& param_info) {
-                             return std::string(param_info.param.label);
-                         });
+                         test::case_name);
 
 TEST(KeyboardFault, InputThatEndsInsideAPairEndsTheRun) {
     RunSetup run_setup;
@@ -260,10 +253,14 @@ TEST(KeyboardFault, InputThatEndsInsideAPairEndsTheRun) {
 
 // A terminal hung up while the program waits for a reply: the waiting read ends the run.
 struct HangUpCase {
-    const char* label;
+    const char* name;
     std::string typed;
     std::string waiting_at;
 };
+
+void PrintTo(const HangUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TerminalHungUp : public ::testing::TestWithParam<HangUpCase> {};
 
@@ -284,12 +281,12 @@ TEST_P(TerminalHungUp, EndsTheRunWithAReadReport) {
     EXPECT_TRUE(run.error == END_OF_INPUT_REPORT || run.error == READ_FAILED_REPORT) << run.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waits, TerminalHungUp,
-    ::testing::Values(HangUpCase{"AtTheFirstQuestion", "", "Read data from a file (Y/n)? "},
-                      HangUpCase{"AtAnXPrompt", "n\n", "x( 1)= "},
-                      HangUpCase{"AtTheFileName", "y\n", "2-column format: "}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Waits, TerminalHungUp,
+                         ::testing::Values(HangUpCase{"AtTheFirstQuestion", "",
+                                                      "Read data from a file (Y/n)? "},
+                                           HangUpCase{"AtAnXPrompt", "n\n", "x( 1)= "},
+                                           HangUpCase{"AtTheFileName", "y\n", "2-column format: "}),
+                         test::case_name);
 
 // The data file changed under a run that has it open. The run is started with a large data
 // file, stopped as soon as it holds the file open (while it is still reading it), the file is

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/case_names.h"
 #include "support/child_run.h"
 #include "support/screen_texts.h"
 
@@ -21,9 +22,26 @@ using test::run_program;
 using test::RunResult;
 using test::RunSetup;
 
-TEST(StartOfRun, NoInputShowsTheQuestionThenReportsTheEnd) {
+// Input that ends at the first question, redirected or typed: the question, then the report.
+struct EndedInputCase {
+    const char* name;
+    InputKind input_kind;
+    OutputKind output_kind;
+    std::string input;
+};
+
+void PrintTo(const EndedInputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InputEndedAtTheFirstQuestion : public ::testing::TestWithParam<EndedInputCase> {};
+
+TEST_P(InputEndedAtTheFirstQuestion, ShowsTheQuestionThenReportsTheEnd) {
+    const EndedInputCase& k = GetParam();
     RunSetup setup;
-    setup.input_kind = InputKind::dev_null;
+    setup.input_kind = k.input_kind;
+    setup.output_kind = k.output_kind;
+    setup.input = k.input;
     const RunResult run = run_program(setup);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.output, BANNER + MODE_QUESTION + "\r\n");
@@ -31,17 +49,12 @@ TEST(StartOfRun, NoInputShowsTheQuestionThenReportsTheEnd) {
     EXPECT_EQ(run.exit_status, 1);
 }
 
-TEST(StartOfRun, EndOfInputTypedAtTheFirstQuestion) {
-    RunSetup setup;
-    setup.input_kind = InputKind::terminal;
-    setup.output_kind = OutputKind::terminal;
-    setup.input = "\x04";
-    const RunResult run = run_program(setup);
-    ASSERT_FALSE(run.timed_out);
-    EXPECT_EQ(run.output, BANNER + MODE_QUESTION + "\r\n");
-    EXPECT_EQ(run.error, END_OF_INPUT_REPORT);
-    EXPECT_EQ(run.exit_status, 1);
-}
+INSTANTIATE_TEST_SUITE_P(Inputs, InputEndedAtTheFirstQuestion,
+                         ::testing::Values(EndedInputCase{"NoInputAtAll", InputKind::dev_null,
+                                                          OutputKind::pipe, ""},
+                                           EndedInputCase{"EndOfInputTyped", InputKind::terminal,
+                                                          OutputKind::terminal, "\x04"}),
+                         test::case_name);
 
 TEST(StartOfRun, FullStandardOutputIsReportedAtTheFirstRecord) {
     RunSetup setup;
@@ -59,11 +72,9 @@ TEST(StartOfRun, AReaderThatLeavesDoesNotKillTheRun) {
     setup.input = "n\n1\n2\ny\n2\n3\nn\n";
     // A pipe whose reader is gone: the child inherits only the writing end.
     const RunResult run = test::run_in_child(setup, [] {
-        int ends[2];
-        if (::pipe(ends) != 0) ::_exit(90);
-        ::close(ends[0]);
-        ::dup2(ends[1], 1);
-        ::close(ends[1]);
+        const int nobody = test::pipe_without_reader();
+        ::dup2(nobody, 1);
+        ::close(nobody);
         test::exec_linefit({});
     });
     ASSERT_FALSE(run.timed_out);

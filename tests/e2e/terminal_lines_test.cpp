@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/child_run.h"
 #include "support/screen_texts.h"
 
@@ -71,7 +72,7 @@ std::string not_found_report(const std::string& name) {
 const std::string PASTED = std::string(140, '7') + "; echo hi";
 
 struct LongLineCase {
-    const char* label;
+    const char* name;
     std::vector<std::string> arguments;
     std::string typed;   // ends with the long line
     std::string report;  // on standard error
@@ -79,7 +80,7 @@ struct LongLineCase {
 };
 
 void PrintTo(const LongLineCase& k, std::ostream* out) {
-    *out << k.label;
+    *out << k.name;
 }
 
 class LongTypedLine : public ::testing::TestWithParam<LongLineCase> {};
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "y\n\n" + std::string(1000, 'f') + "\n",
                      not_found_report(std::string(81, 'f')),
                      1}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    test::case_name);
 
 // A run that ends normally leaves what was typed after its last read, as any program does:
 // the check above would see a line left behind.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "numeric/extended.h"
-#include "numeric/extended_bits.h"
+#include "support/bit_patterns.h"
 
 namespace linefit {
 namespace {
@@ -378,15 +378,19 @@ TEST_P(ExtendedAgainstHardware, EveryBitAndFlagMatches) {
     mismatches.expect_none("binary operation");
 }
 
-std::string operation_name(const ::testing::TestParamInfo<Operation>& info) {
+const char* operation_name(Operation op) {
     constexpr std::array<const char*, 4> names{"add", "subtract", "multiply", "divide"};
-    return names[static_cast<std::size_t>(info.param)];
+    return names[static_cast<std::size_t>(op)];
+}
+
+void PrintTo(Operation op, std::ostream* os) {
+    *os << operation_name(op);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ExtendedAgainstHardware,
                          ::testing::Values(Operation::add, Operation::subtract, Operation::multiply,
                                            Operation::divide),
-                         operation_name);
+                         [](const auto& param_info) { return operation_name(param_info.param); });
 
 TEST(ExtendedNarrowingAgainstHardware, ToDoubleMatches) {
     Rng rng(SEED + 10);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "numeric/extended_bits.h"
+#include "support/bit_patterns.h"
 
 namespace linefit {
 namespace {

@@ -5,19 +5,13 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "numeric/real.h"
+#include "support/bit_patterns.h"
 
 namespace linefit {
 namespace {
-
-std::string hex(std::uint32_t bits) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits));
-    return text;
-}
 
 // A Real that went through memory and back, the way the program's arrays and items hold them.
 [[gnu::noinline]] void copy_through_memory(const Real& from, Real& to) {
@@ -38,10 +32,10 @@ TEST(RealBits, SurviveMakingAndCopying) {
     };
     for (const std::uint32_t bits : PATTERNS) {
         const Real made = real_from_bits(bits);
-        EXPECT_EQ(hex(real_bits(made)), hex(bits));
+        EXPECT_EQ(bits_hex(real_bits(made)), bits_hex(bits));
         Real copied = 0;
         copy_through_memory(made, copied);
-        EXPECT_EQ(hex(real_bits(copied)), hex(bits));
+        EXPECT_EQ(bits_hex(real_bits(copied)), bits_hex(bits));
     }
 }
 

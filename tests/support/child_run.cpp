@@ -3,17 +3,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/pseudo_terminal.h"
 
 namespace linefit::test {
 
@@ -33,15 +31,6 @@ void close_fd(int& fd) {
     fd = -1;
 }
 
-std::string temp_file_path() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir != nullptr ? dir : "/tmp") + "/linefit-run-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) fail("mkstemp");
-    ::close(fd);
-    return pattern;
-}
-
 // The descriptors the child gets and the parent's ends of them.
 struct Plumbing {
     int child_in = -1, child_out = -1, child_err = -1;
@@ -49,7 +38,8 @@ struct Plumbing {
     int drain_output = -1;  // parent reads standard output here (pipe or terminal master)
     int drain_error = -1;
     int terminal_master = -1, terminal_slave = -1;
-    std::string input_file, output_file;
+    TempDir files;  // where standard input or output stands when it is a file
+    std::string output_file;
 
     ~Plumbing() {
         for (int* fd : {&child_in, &child_out, &child_err, &drain_error, &terminal_slave}) {
@@ -58,8 +48,6 @@ struct Plumbing {
         if (feed != terminal_master) close_fd(feed);
         if (drain_output != terminal_master) close_fd(drain_output);
         close_fd(terminal_master);
-        if (!input_file.empty()) ::unlink(input_file.c_str());
-        if (!output_file.empty()) ::unlink(output_file.c_str());
     }
 };
 
@@ -72,15 +60,7 @@ void hang_up(Plumbing& p) {
 
 void open_terminal(Plumbing& p) {
     if (p.terminal_master >= 0) return;
-    if (::openpty(&p.terminal_master, &p.terminal_slave, nullptr, nullptr, nullptr) != 0) {
-        fail("openpty");
-    }
-    termios modes{};
-    ::tcgetattr(p.terminal_slave, &modes);
-    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ECHOE | ECHOK | ECHOCTL);
-    modes.c_lflag |= ICANON;
-    ::tcsetattr(p.terminal_slave, TCSANOW, &modes);
+    open_exact_pseudo_terminal(p.terminal_master, p.terminal_slave);
     set_nonblocking(p.terminal_master);
 }
 
@@ -93,12 +73,9 @@ void plumb(const RunSetup& setup, Plumbing& p) {
             p.feed = fds[1];
             set_nonblocking(p.feed);
             break;
-        case InputKind::file: {
-            p.input_file = temp_file_path();
-            std::ofstream(p.input_file, std::ios::binary) << setup.input;
-            p.child_in = ::open(p.input_file.c_str(), O_RDONLY | O_CLOEXEC);
+        case InputKind::file:
+            p.child_in = ::open(p.files.write("stdin", setup.input).c_str(), O_RDONLY | O_CLOEXEC);
             break;
-        }
         case InputKind::dev_null:
             p.child_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
             break;
@@ -115,7 +92,7 @@ void plumb(const RunSetup& setup, Plumbing& p) {
             p.child_out = fds[1];
             break;
         case OutputKind::file:
-            p.output_file = temp_file_path();
+            p.output_file = p.files.write("stdout", "");
             p.child_out = ::open(p.output_file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
             break;
         case OutputKind::dev_full:
@@ -280,31 +257,11 @@ RunResult run_in_child(const RunSetup& setup, const std::function<void()>& body)
     return run(setup, body);
 }
 
-TempDir::TempDir() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir != nullptr ? dir : "/tmp") + "/linefit-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::write(const std::string& name, const std::string& bytes) const {
-    const std::string path = file(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+int pipe_without_reader() {
+    int ends[2];
+    if (::pipe(ends) != 0) ::_exit(90);
+    ::close(ends[0]);
+    return ends[1];
 }
 
 }  // namespace linefit::test

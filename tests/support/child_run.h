@@ -4,15 +4,16 @@
 // standard error and its exit status. A run never hangs: past its time limit the child is
 // killed and the result says so.
 //
-// The pseudo-terminal is set up for exact bytes: output is not post-processed (no LF to
-// CR LF) and input is not echoed, while typed input stays line by line (canonical); a
-// Ctrl+D byte (\x04) at the start of a typed line is end of input.
+// The pseudo-terminal is set up for exact bytes (pseudo_terminal.h): a Ctrl+D byte (\x04)
+// at the start of a typed line is end of input.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/temp_files.h"
 
 namespace linefit::test {
 
@@ -57,23 +58,9 @@ RunResult run_in_child(const RunSetup& setup, const std::function<void()>& body)
 // the emulator that runs a cross-built program (LINEFIT_LAUNCHER) when there is one.
 [[noreturn]] void exec_linefit(const std::vector<std::string>& arguments);
 
-// A fresh folder for a test's files, removed with everything in it afterwards.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Writes a file of the given bytes and returns its path.
-    std::string write(const std::string& name, const std::string& bytes) const;
-
-  private:
-    std::string path_;
-};
-
-std::string read_file(const std::string& path);
+// In a child: the writing end of a pipe whose reading end is closed, as standard output is
+// when the program it was piped into has gone. Ends the child with status 90 if there is no
+// pipe to be had.
+int pipe_without_reader();
 
 }  // namespace linefit::test

@@ -1,8 +1,12 @@
 // An exact reference for the list-directed text of a Real, built the slow and obvious way so
-// that it shares nothing with the printer: the whole decimal expansion of the value as a big
-// integer, then the two roundings (the 16th digit to nearest, ties to even; then half up on
-// the 8th digit), then the text. Used by the exhaustive sweep tool and by a sampled test.
+// that it shares nothing with the printer: all of its arithmetic is GMP's exact integer
+// arithmetic. The whole decimal expansion of the value as a big integer, then the two
+// roundings (the 16th digit to nearest, ties to even; then half up on the 8th digit), then
+// the text. Used by the exhaustive sweep tool and by a sampled test; needs GMP for the machine
+// the tests run on.
 #pragma once
+
+#include <gmp.h>
 
 #include <array>
 #include <cstdint>
@@ -28,61 +32,66 @@ struct ReferencePrint {
 
 namespace reference_detail {
 
-// m * 5^149 < 2^24 * 2^346 needs 12 limbs of 32 bits.
-constexpr int LIMBS = 12;
-// Its decimal expansion has at most 112 digits; 9 digits per chunk.
-constexpr int MAX_DIGITS = 13 * 9;
+// m * 5^149 < 2^24 * 5^149 has 112 decimal digits, m * 2^104 no more than 39.
+constexpr int MOST_DIGITS = 112;
+constexpr int LARGEST_POWER_OF_FIVE = 149;
 
-// The decimal digits of m * 2^e (e >= 0) or m * 5^-e (e < 0), most significant first, without
-// leading zeros. Returns the number of digits.
-inline int exact_digits(std::uint32_t m, int e, std::array<char, MAX_DIGITS>& out) {
-    std::array<std::uint32_t, LIMBS> n{};
-    n[0] = m;
-    const auto multiply = [&n](std::uint32_t factor) {
-        std::uint64_t carry = 0;
-        for (auto& limb : n) {
-            const std::uint64_t p = std::uint64_t{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(p);
-            carry = p >> 32;
+// 10^k for k <= MOST_DIGITS and 5^k for k <= LARGEST_POWER_OF_FIVE, made once and only read
+// afterwards, so threads may share them.
+class Powers {
+  public:
+    Powers() {
+        for (int k = 0; k <= MOST_DIGITS; ++k) {
+            mpz_init(ten_[k]);
+            mpz_ui_pow_ui(ten_[k], 10, static_cast<unsigned long>(k));
         }
-    };
-    // Powers in steps that keep every factor below 2^32: 2^31 and 5^13.
-    for (int k = e >= 0 ? e : -e; k > 0;) {
-        const int step = e >= 0 ? (k < 31 ? k : 31) : (k < 13 ? k : 13);
-        std::uint32_t factor = 1;
-        for (int i = 0; i < step; ++i)
-            factor *= e >= 0 ? 2u : 5u;
-        multiply(factor);
-        k -= step;
+        for (int k = 0; k <= LARGEST_POWER_OF_FIVE; ++k) {
+            mpz_init(five_[k]);
+            mpz_ui_pow_ui(five_[k], 5, static_cast<unsigned long>(k));
+        }
     }
+    ~Powers() {
+        for (auto& p : ten_)
+            mpz_clear(p);
+        for (auto& p : five_)
+            mpz_clear(p);
+    }
+    Powers(const Powers&) = delete;
+    Powers& operator=(const Powers&) = delete;
 
-    // Peel off chunks of nine digits, least significant first, over the limbs in use.
-    int used = LIMBS;
-    std::array<std::uint32_t, 14> chunks{};
-    int chunk_count = 0;
-    for (;;) {
-        while (used > 0 && n[used - 1] == 0)
-            --used;
-        if (used == 0) break;
-        std::uint64_t rest = 0;
-        for (int i = used - 1; i >= 0; --i) {
-            const std::uint64_t part = (rest << 32) | n[i];
-            n[i] = static_cast<std::uint32_t>(part / 1'000'000'000u);
-            rest = part % 1'000'000'000u;
-        }
-        chunks[chunk_count++] = static_cast<std::uint32_t>(rest);
-    }
-    int count = 0;
-    bool started = false;
-    for (int c = chunk_count - 1; c >= 0; --c) {
-        std::uint32_t div = 100'000'000u;
-        for (int k = 0; k < 9; ++k, div /= 10) {
-            const char digit = static_cast<char>('0' + chunks[c] / div % 10);
-            if (digit != '0') started = true;
-            if (started) out[count++] = digit;
-        }
-    }
-    return count;
+    const __mpz_struct* ten(int k) const { return ten_[k]; }
+    const __mpz_struct* five(int k) const { return five_[k]; }
+
+  private:
+    mpz_t ten_[MOST_DIGITS + 1];
+    mpz_t five_[LARGEST_POWER_OF_FIVE + 1];
+};
+
+inline const Powers& powers() {
+    static const Powers table;
+    return table;
+}
+
+// Working integers of one thread, kept between calls so that a sweep does not allocate.
+class Scratch {
+  public:
+    Scratch() { mpz_inits(n, q, r, s, nullptr); }
+    ~Scratch() { mpz_clears(n, q, r, s, nullptr); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    mpz_t n, q, r, s;
+};
+
+inline Scratch& scratch() {
+    thread_local Scratch numbers;
+    return numbers;
+}
+
+// The decimal digits of x (positive, at most 112 digits) into out; returns their count.
+inline int decimal_text(const mpz_t x, std::array<char, MOST_DIGITS + 2>& out) {
+    mpz_get_str(out.data(), 10, x);
+    return static_cast<int>(std::string_view(out.data()).size());
 }
 
 inline void put(ReferencePrint& r, char c) {
@@ -130,81 +139,79 @@ inline ReferencePrint reference_print(std::uint32_t bits) {
         return r;
     }
 
-    // The exact expansion: value = N / 10^f, with N's decimal digits in `all`.
+    const Powers& p = powers();
+    Scratch& w = scratch();
+    std::array<char, MOST_DIGITS + 2> text{};
+
+    // Step 1: the exact value as N / 10^f: m * 2^e is N = m * 2^e when e >= 0, and
+    // N = m * 5^-e over 10^-e when e < 0.
     const std::uint32_t m = biased == 0 ? fraction : (fraction | 0x800000);
     const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
-    std::array<char, MAX_DIGITS> all{};
-    const int length = exact_digits(m, e, all);
-    const int f = e >= 0 ? 0 : -e;
-    int E = length - f;
-
-    // Sixteen digits, the 16th rounded to nearest, ties to even.
-    std::array<char, 17> d{};
-    for (int i = 0; i < 16; ++i)
-        d[i] = i < length ? all[i] : '0';
-    if (length > 16) {
-        bool beyond = false;
-        for (int i = 17; i < length; ++i)
-            beyond = beyond || all[i] != '0';
-        const char next = all[16];
-        const bool odd = ((d[15] - '0') & 1) != 0;
-        if (next > '5' || (next == '5' && (beyond || odd))) {
-            int i = 15;
-            for (; i >= 0 && d[i] == '9'; --i)
-                d[i] = '0';
-            if (i >= 0) {
-                ++d[i];
-            } else {
-                d[0] = '1';
-                ++E;
-            }
-        }
+    mpz_set_ui(w.n, m);
+    if (e >= 0) {
+        mpz_mul_2exp(w.n, w.n, static_cast<mp_bitcnt_t>(e));
+    } else {
+        mpz_mul(w.n, w.n, p.five(-e));
     }
+    const int f = e >= 0 ? 0 : -e;
+    // GMP's count of decimal digits may be one too many; the power of ten below settles it.
+    int length = static_cast<int>(mpz_sizeinbase(w.n, 10));
+    if (mpz_cmp(w.n, p.ten(length - 1)) < 0) --length;
+    int E = length - f;  // the value is 0.d1d2d3... * 10^E
+
+    // Step 2: sixteen digits, the 16th rounded to nearest, ties to even.
+    if (length > 16) {
+        const __mpz_struct* unit = p.ten(length - 16);
+        mpz_tdiv_qr(w.q, w.r, w.n, unit);
+        mpz_mul_2exp(w.r, w.r, 1);
+        const int against_half = mpz_cmp(w.r, unit);
+        if (against_half > 0 || (against_half == 0 && mpz_odd_p(w.q))) mpz_add_ui(w.q, w.q, 1);
+        if (mpz_cmp(w.q, p.ten(16)) == 0) {
+            mpz_set(w.q, p.ten(15));
+            ++E;
+        }
+    } else {
+        mpz_mul(w.q, w.n, p.ten(16 - length));
+    }
+    decimal_text(w.q, text);
     int count = 16;
-    while (count > 1 && d[count - 1] == '0')
+    while (count > 1 && text[count - 1] == '0')
         --count;
     r.exponent = E;
-    set_digits(r, std::string_view(d.data(), count));
+    set_digits(r, std::string_view(text.data(), count));
 
-    // Seven digits, half up on the 8th; the form follows E before this rounding.
+    // Step 3: seven digits, half up on the 8th alone; the form follows E before this
+    // rounding. 9999999|5.. becomes 10000000, one place up.
     const bool fixed = E >= 1 && E <= 7;
-    std::array<char, 8> s{};
-    for (int i = 0; i < 7; ++i)
-        s[i] = i < count ? d[i] : '0';
+    mpz_tdiv_q(w.s, w.q, p.ten(8));
+    const unsigned long eighth = mpz_tdiv_q_ui(w.s, w.s, 10);
     int shown_E = E;
-    if (count > 7 && d[7] >= '5') {
-        int i = 6;
-        for (; i >= 0 && s[i] == '9'; --i)
-            s[i] = '0';
-        if (i >= 0) {
-            ++s[i];
-        } else {
-            // 9999999|5.. becomes 1000000 one place up; an eighth digit shows in fixed form.
-            s[0] = '1';
-            s[7] = '0';
-            ++shown_E;
-        }
+    if (eighth >= 5) {
+        mpz_add_ui(w.s, w.s, 1);
+        if (mpz_cmp(w.s, p.ten(7)) == 0) ++shown_E;
     }
+    const int shown = decimal_text(w.s, text);
 
+    // Step 4: the text. Fixed form shows shown_E digits before the point and six after, the
+    // digits past those of s being zeros; exponent form shows one digit, the point, six more.
     if (negative) put(r, '-');
     if (fixed) {
-        // shown_E digits before the point, then six after, from the (possibly 8-digit) s.
         for (int i = 0; i < shown_E + 6; ++i) {
             if (i == shown_E) put(r, '.');
-            put(r, i < 8 ? (s[i] ? s[i] : '0') : '0');
+            put(r, i < shown ? text[i] : '0');
         }
         return r;
     }
-    put(r, s[0]);
+    put(r, text[0]);
     put(r, '.');
     for (int i = 1; i < 7; ++i)
-        put(r, s[i]);
+        put(r, text[i]);
     put(r, 'E');
-    const int p = shown_E - 1;
-    put(r, p < 0 ? '-' : '+');
-    const int a = p < 0 ? -p : p;
-    put(r, static_cast<char>('0' + a / 10));
-    put(r, static_cast<char>('0' + a % 10));
+    const int power = shown_E - 1;
+    put(r, power < 0 ? '-' : '+');
+    const int size = power < 0 ? -power : power;
+    put(r, static_cast<char>('0' + size / 10));
+    put(r, static_cast<char>('0' + size % 10));
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/input_fixture.h"
 
 namespace linefit {
@@ -64,6 +65,10 @@ struct RecordCase {
     std::string bytes;
     std::vector<std::string> contents;
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<RecordCase> record_cases() {
     const std::string a1020 = repeated('a', 1020);
@@ -192,6 +197,10 @@ struct TypedCase {
     IoFailure end;
 };
 
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TypedLines : public TerminalRecords, public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedLines, Read) {
@@ -247,10 +256,15 @@ TEST_F(TerminalRecords, FinishingDiscardsRestOfTypedLine) {
 
 // The shared console: what a read owes the screen line that the last write left.
 struct SeamCase {
+    const char* name;
     LineState before;
     const char* written_by_start;
     LineState during;
 };
+
+void PrintTo(const SeamCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConsoleSeams : public TerminalRecords, public ::testing::WithParamInterface<SeamCase> {};
 
@@ -272,9 +286,11 @@ TEST_P(ConsoleSeams, StartAndFinish) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineStates, ConsoleSeams,
-    ::testing::Values(SeamCase{LineState::line_end_owed, "\r\n", LineState::line_end_owed},
-                      SeamCase{LineState::line_continued, "", LineState::line_end_owed},
-                      SeamCase{LineState::at_line_start, "", LineState::at_line_start}));
+    ::testing::Values(SeamCase{"Open", LineState::line_end_owed, "\r\n", LineState::line_end_owed},
+                      SeamCase{"Continued", LineState::line_continued, "",
+                               LineState::line_end_owed},
+                      SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start}),
+    test::case_name);
 
 }  // namespace
 }  // namespace linefit

@@ -9,26 +9,14 @@
 #include <string>
 
 #include "runtime/statements/statement.h"
+#include "support/case_names.h"
 #include "support/console_capture.h"
+#include "support/statements.h"
 
 namespace linefit {
 namespace {
 
 using test::ConsoleCapture;
-
-constexpr std::array<EditDescriptor, 1> TEXT_FORMAT{{{EditDescriptor::Kind::text_field, 0}}};
-constexpr std::array<EditDescriptor, 2> PROMPT{
-    {{EditDescriptor::Kind::text_field, 0}, {EditDescriptor::Kind::no_end_of_record, 0}}};
-
-void list(ConsoleCapture& c, std::string_view text) {
-    const IoItem item = IoItem::of_text(text);
-    write_list(c.rt, CONSOLE_UNIT, {&item, 1});
-}
-
-void formatted(ConsoleCapture& c, Format format, std::string_view text) {
-    const IoItem item = IoItem::of_text(text);
-    write_formatted(c.rt, CONSOLE_UNIT, format, {&item, 1});
-}
 
 void empty_list(ConsoleCapture& c) {
     write_list(c.rt, CONSOLE_UNIT, {});
@@ -36,7 +24,7 @@ void empty_list(ConsoleCapture& c) {
 
 TEST(DeferredLineEnd, FirstRecordWritesItsTextAlone) {
     ConsoleCapture c;
-    list(c, "Enter x,y:");
+    test::write_list_text(c.rt, "Enter x,y:");
     EXPECT_EQ(c.bytes(), "Enter x,y:");
     EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
     EXPECT_TRUE(c.console().output_pending());
@@ -44,8 +32,8 @@ TEST(DeferredLineEnd, FirstRecordWritesItsTextAlone) {
 
 TEST(DeferredLineEnd, NextRecordEndsTheOwedLineFirst) {
     ConsoleCapture c;
-    list(c, "one");
-    list(c, "two");
+    test::write_list_text(c.rt, "one");
+    test::write_list_text(c.rt, "two");
     EXPECT_EQ(c.writes(), (std::vector<std::string>{"one", "\r\n", "two"}));
 }
 
@@ -54,13 +42,13 @@ TEST(DeferredLineEnd, EmptyWriteFirstWritesNothingButOwesTheLine) {
     empty_list(c);
     EXPECT_EQ(c.bytes(), "");
     EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
-    list(c, "text");
+    test::write_list_text(c.rt, "text");
     EXPECT_EQ(c.bytes(), "\r\ntext");
 }
 
 TEST(DeferredLineEnd, EmptyWriteAfterARecordIsOneLineEnd) {
     ConsoleCapture c;
-    list(c, "text");
+    test::write_list_text(c.rt, "text");
     c.bytes();
     empty_list(c);
     EXPECT_EQ(c.bytes(), "\r\n");
@@ -68,10 +56,10 @@ TEST(DeferredLineEnd, EmptyWriteAfterARecordIsOneLineEnd) {
 
 TEST(DeferredLineEnd, RecordAfterAFinishedReadHasNoLineEndBeforeIt) {
     ConsoleCapture c;
-    list(c, "question");
+    test::write_list_text(c.rt, "question");
     finish_console_read(c.console());
     c.bytes();
-    list(c, "Enter x,y:");
+    test::write_list_text(c.rt, "Enter x,y:");
     EXPECT_EQ(c.bytes(), "Enter x,y:");
 }
 
@@ -82,13 +70,17 @@ struct ControlCase {
     std::string bytes;
 };
 
+void PrintTo(const ControlCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LineControl : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(LineControl, WritesTheBytesOfItsFirstCharacter) {
     const ControlCase& k = GetParam();
     ConsoleCapture c;
     c.console().output.line_state = k.state;
-    formatted(c, TEXT_FORMAT, k.record);
+    test::write_formatted_text(c.rt, test::TEXT_FORMAT, k.record);
     EXPECT_EQ(c.bytes(), k.bytes);
     EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
 }
@@ -108,53 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"OneAtStart", LineState::at_line_start, "1abc", "\r\n\f\b \rabc"},
         ControlCase{"ContinuedShowsTheFirstCharacter", LineState::line_continued, "0abc", "0abc"},
         ControlCase{"ControlCharacterAlone", LineState::line_end_owed, "0", "\r\n\r\n"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test::case_name);
 
 TEST(LineControl, IsOneShortWriteBeforeTheText) {
     ConsoleCapture c;
     c.console().output.line_state = LineState::line_end_owed;
-    formatted(c, TEXT_FORMAT, "0abc");
+    test::write_formatted_text(c.rt, test::TEXT_FORMAT, "0abc");
     EXPECT_EQ(c.writes(), (std::vector<std::string>{"\r\n\r\n", "abc"}));
-}
-
-TEST(Prompt, LeavesTheLineContinuedForTheNextRecord) {
-    ConsoleCapture c;
-    list(c, "banner");
-    formatted(c, PROMPT, " Read data from a file (Y/n)? ");
-    EXPECT_EQ(c.bytes(), "banner\r\nRead data from a file (Y/n)? ");
-    EXPECT_EQ(c.console().output.line_state, LineState::line_continued);
-    // With no read between them, the next record shares the prompt's line, blank and all.
-    list(c, "Enter x,y:");
-    EXPECT_EQ(c.bytes(), " Enter x,y:");
-    EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
-}
-
-TEST(Prompt, NoEndOfRecordBeforeAnotherItemHasNoEffect) {
-    ConsoleCapture c;
-    const std::array<IoItem, 2> items{IoItem::of_text(" one"), IoItem::of_text("two")};
-    write_formatted(c.rt, CONSOLE_UNIT, PROMPT, items);
-    // The format starts over for the second item: a new record, and that one ends open.
-    EXPECT_EQ(c.bytes(), "one\r\nwo");
-    EXPECT_EQ(c.console().output.line_state, LineState::line_continued);
-}
-
-TEST(FormatWalk, StartsOverWithANewRecordWhenItemsRemain) {
-    ConsoleCapture c;
-    const std::array<IoItem, 3> items{IoItem::of_text(" a"), IoItem::of_text(" b"),
-                                      IoItem::of_text(" c")};
-    write_formatted(c.rt, CONSOLE_UNIT, TEXT_FORMAT, items);
-    EXPECT_EQ(c.bytes(), "a\r\nb\r\nc");
-    EXPECT_EQ(c.console().output.line_state, LineState::line_end_owed);
-}
-
-TEST(FormatWalk, TextFieldWidthPadsOrCuts) {
-    ConsoleCapture c;
-    constexpr std::array<EditDescriptor, 2> WIDE{
-        {{EditDescriptor::Kind::text_field, 6}, {EditDescriptor::Kind::text_field, 2}}};
-    const std::array<IoItem, 2> items{IoItem::of_text("abc"), IoItem::of_text("xyz")};
-    write_formatted(c.rt, CONSOLE_UNIT, WIDE, items);
-    // "   abc" then "xy": the first blank is the line-control character.
-    EXPECT_EQ(c.bytes(), "  abcxy");
 }
 
 struct SeamCase {
@@ -163,6 +115,10 @@ struct SeamCase {
     std::string bytes;
     LineState after;
 };
+
+void PrintTo(const SeamCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrepareConsoleRead : public ::testing::TestWithParam<SeamCase> {};
 
@@ -181,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{"Continued", LineState::line_continued, "",
                                LineState::line_end_owed},
                       SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test::case_name);
 
 class EndConsoleLine : public ::testing::TestWithParam<SeamCase> {};
 
@@ -200,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{"Continued", LineState::line_continued, "\r\n",
                                LineState::line_continued},
                       SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test::case_name);
 
 TEST(EndConsoleLine, DeliversARecordCutShortWithItsLineControl) {
     ConsoleCapture c;
@@ -226,7 +182,7 @@ TEST(LongRecord, GoesOutInPiecesOnlyTheFirstWithLineControl) {
     std::string record(300, 'x');
     record[0] = '0';
     record[132] = '1';  // the first character of the second piece is shown, not obeyed
-    formatted(c, TEXT_FORMAT, record);
+    test::write_formatted_text(c.rt, test::TEXT_FORMAT, record);
     const std::vector<std::string> writes = c.writes();
     ASSERT_EQ(writes.size(), 4u);
     EXPECT_EQ(writes[0], "\r\n\r\n");
@@ -238,7 +194,7 @@ TEST(LongRecord, GoesOutInPiecesOnlyTheFirstWithLineControl) {
 
 TEST(LongRecord, OfExactlyOneBufferIsOneWrite) {
     ConsoleCapture c;
-    formatted(c, TEXT_FORMAT, " " + std::string(131, 'y'));
+    test::write_formatted_text(c.rt, test::TEXT_FORMAT, " " + std::string(131, 'y'));
     EXPECT_EQ(c.writes(), (std::vector<std::string>{std::string(131, 'y')}));
 }
 
@@ -246,60 +202,8 @@ TEST(LongRecord, ContinuingAnOpenLineIsShownWhole) {
     ConsoleCapture c;
     c.console().output.line_state = LineState::line_continued;
     const std::string record(140, 'z');
-    formatted(c, TEXT_FORMAT, record);
+    test::write_formatted_text(c.rt, test::TEXT_FORMAT, record);
     EXPECT_EQ(c.writes(), (std::vector<std::string>{std::string(132, 'z'), std::string(8, 'z')}));
-}
-
-struct ListTextCase {
-    const char* name;
-    int length;
-    std::string bytes;
-};
-
-class ListLineWidth : public ::testing::TestWithParam<ListTextCase> {};
-
-TEST_P(ListLineWidth, SplitsATextAtColumn79) {
-    const ListTextCase& k = GetParam();
-    ConsoleCapture c;
-    std::string text;
-    for (int i = 0; i < k.length; ++i)
-        text += static_cast<char>('a' + i % 26);
-    list(c, text);
-    // k.bytes spells the layout: digits are counts of text characters, '#' a line end.
-    std::string layout;
-    std::size_t used = 0;
-    for (std::size_t i = 0; i < k.bytes.size();) {
-        if (k.bytes[i] == '#') {
-            layout += "\r\n";
-            ++i;
-            continue;
-        }
-        std::size_t end = k.bytes.find('#', i);
-        if (end == std::string::npos) end = k.bytes.size();
-        const std::size_t n = std::stoul(k.bytes.substr(i, end - i));
-        layout += text.substr(used, n);
-        used += n;
-        i = end;
-    }
-    EXPECT_EQ(c.bytes(), layout);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lengths, ListLineWidth,
-                         ::testing::Values(ListTextCase{"ShorterThanTheLine", 78, "78"},
-                                           // Filling the line exactly ends it; the empty record
-                                           // after it is a line end of its own.
-                                           ListTextCase{"FillsTheLine", 79, "79#"},
-                                           ListTextCase{"LongerThanTheLine", 100, "79#21"},
-                                           ListTextCase{"TwoLinesExactly", 158, "79#79#"},
-                                           ListTextCase{"Empty", 0, ""}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
-
-TEST(ListLineWidth, TextsShareALineWithoutBlanksBetweenThem) {
-    ConsoleCapture c;
-    const std::array<IoItem, 3> items{IoItem::of_text(" Number"), IoItem::of_text(" of"),
-                                      IoItem::of_text("")};
-    write_list(c.rt, CONSOLE_UNIT, items);
-    EXPECT_EQ(c.bytes(), " Number of");
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
-// Failure reports and the end of a run: the exact frames on standard error, the exit
-// statuses, and the exit steps' owed line end. Each run ends the process, so each runs in a
-// child of its own.
+// Failure reports: the exact frames on standard error and the exit statuses, also when
+// standard error refuses them. Each report ends the process, so each runs in a child of its
+// own.
 #include "runtime/run/reports.h"
-#include "runtime/run/end_of_run.h"
-#include "runtime/statements/statement.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +10,9 @@
 
 #include <string>
 
-#include "runtime/records/output_records.h"
-#include "runtime/statements/statement_frame.h"
+#include "runtime/run/end_of_run.h"
 #include "runtime/units/unit_table.h"
+#include "support/case_names.h"
 #include "support/child_run.h"
 
 namespace linefit {
@@ -24,12 +22,16 @@ using test::run_in_child;
 using test::RunResult;
 
 struct IoReportCase {
-    const char* label;
+    const char* name;
     IoFailure kind;
     StatementKind statement;
     std::string unit_name;
     std::string report;
 };
+
+void PrintTo(const IoReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IoFailureReport : public ::testing::TestWithParam<IoReportCase> {};
 
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\r\nrun-time error F6700\r\n- there is not enough memory\r\n"},
         IoReportCase{"EmptyOpenName", IoFailure::unexpected_end_of_file, StatementKind::open, "",
                      "\r\nrun-time error F6501: OPEN()\r\n- no more input to read\r\n"}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    test::case_name);
 
 TEST(IoFailureReport, EveryKindHasAPlainMessage) {
     for (const IoFailure kind : {IoFailure::integer_overflow,
@@ -98,6 +100,14 @@ struct MathReportCase {
     int status;
 };
 
+void PrintTo(const MathReportCase& c, std::ostream* os) {
+    *os << c.report.substr(0, 5);
+}
+
+std::string name_of(const MathReportCase& c) {
+    return c.report.substr(0, 5);
+}
+
 class MathFaultReport : public ::testing::TestWithParam<MathReportCase> {};
 
 TEST_P(MathFaultReport, WritesItsKindAndEndsWith128PlusItsNumber) {
@@ -119,52 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MathReportCase{MathFault::overflow, "M6104 overflow\r\n", 132},
                       MathReportCase{MathFault::stack_underflow, "M6111 stack underflow\r\n", 139},
                       MathReportCase{MathFault::explicitly_generated,
-                                     "M6112 explicitly generated\r\n", 140}));
+                                     "M6112 explicitly generated\r\n", 140}),
+    test::name_of_case);
 
-TEST(EndRun, WritesTheLineEndAPromptOwes) {
-    const RunResult run = run_in_child({}, [] {
-        Runtime rt;
-        connect_console(rt);
-        constexpr std::array<EditDescriptor, 2> PROMPT{
-            {{EditDescriptor::Kind::text_field, 0}, {EditDescriptor::Kind::no_end_of_record, 0}}};
-        const IoItem item = IoItem::of_text(" Question? ");
-        write_formatted(rt, CONSOLE_UNIT, PROMPT, {&item, 1});
-        end_run(rt, EXIT_OK);
-    });
-    EXPECT_EQ(run.output, "Question? \r\n");
-    EXPECT_EQ(run.error, "");
-    EXPECT_EQ(run.exit_status, 0);
-}
-
-TEST(EndRun, AfterAFinishedReadWritesNothing) {
-    const RunResult run = run_in_child({}, [] {
-        Runtime rt;
-        connect_console(rt);
-        const IoItem item = IoItem::of_text("line");
-        write_list(rt, CONSOLE_UNIT, {&item, 1});
-        finish_console_read(rt.units.console_for_output());
-        end_run(rt, EXIT_OK);
-    });
-    EXPECT_EQ(run.output, "line");
-    EXPECT_EQ(run.exit_status, 0);
-}
-
-TEST(EndRun, ClosesEveryUnitBeforeTheConsoleLine) {
-    const RunResult run = run_in_child({}, [] {
-        Runtime rt;
-        connect_console(rt);
-        open_unit(rt, 4, "ERR", "OLD");
-        const IoItem item = IoItem::of_text("to error");
-        write_list(rt, unit_number(4), {&item, 1});
-        write_list(rt, CONSOLE_UNIT, {&item, 1});
-        end_run(rt, EXIT_OK);
-    });
-    EXPECT_EQ(run.error, "to error\r\n");
-    EXPECT_EQ(run.output, "to error\r\n");
-    EXPECT_EQ(run.exit_status, 0);
-}
-
-TEST(EndRun, AReportStandardErrorRefusesStillEndsWithItsStatus) {
+TEST(Reports, EndTheRunWithTheirStatusWhenStandardErrorRefusesThem) {
     const RunResult run = run_in_child({}, [] {
         ::close(2);
         ::open("/dev/full", O_WRONLY);

@@ -4,31 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 #include <random>
 #include <string>
 
 #include "runtime/statements/statement.h"
+#include "support/allocation_count.h"
 #include "support/input_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation of the test program, so a reading loop can show it needs none.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace linefit {
 namespace {
@@ -46,7 +28,7 @@ Loaded load(int fd, std::size_t size) {
     Runtime rt;
     test::connect_sequential(rt, fd);
     Loaded result;
-    const long before = allocations.load();
+    const long before = test::allocations_so_far();
     const long bound = static_cast<long>(size) + 4;
     for (; result.reads < bound; ++result.reads) {
         Real x = 0, y = 0;
@@ -56,7 +38,7 @@ Loaded load(int fd, std::size_t size) {
         if (status == ReadStatus::ok) ++result.points;
         if (status == ReadStatus::error) ++result.errors;
     }
-    result.allocations = allocations.load() - before;
+    result.allocations = test::allocations_so_far() - before;
     return result;
 }
 
@@ -81,6 +63,15 @@ std::string random_bytes(std::mt19937& random, std::size_t size, bool text_like)
     for (char& c : bytes)
         c = text_like ? TEXT[pick(random)] : static_cast<char>(any(random));
     return bytes;
+}
+
+// The count the tests below rely on: were the counting operator new not linked in, every
+// loading loop would seem to need no memory.
+TEST(BadInput, AllocationsAreCounted) {
+    const long before = test::allocations_so_far();
+    void* const held = ::operator new(16);  // a call, which unlike a new expression stays
+    EXPECT_EQ(test::allocations_so_far(), before + 1);
+    ::operator delete(held);
 }
 
 TEST(BadInput, RandomBytes) {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
 #include "runtime/statements/statement.h"
 #include "runtime/units/unit_table.h"
+#include "support/case_names.h"
 #include "support/input_fixture.h"
 
 namespace linefit {
@@ -19,10 +19,6 @@ using test::PseudoTerminal;
 using test::TempFile;
 
 constexpr UnitId DATA = unit_number(1);
-
-std::uint32_t bits(Real x) {
-    return std::bit_cast<std::uint32_t>(x);
-}
 
 ReadStatus read_point(Runtime& rt, Real& x, Real& y, ReadFlags flags) {
     Real* const items[] = {&x, &y};
@@ -38,6 +34,10 @@ struct FlagCase {
     bool error_returns;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReadFlagsTable : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(ReadFlagsTable, EndOfFile) {
@@ -48,7 +48,7 @@ TEST_P(ReadFlagsTable, EndOfFile) {
     Real x = 0, y = 0;
     if (c.end_returns) {
         EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::end_of_file);
-        EXPECT_EQ(bits(x), bits(1.5f));  // stored before the end was met
+        EXPECT_EQ(real_bits(x), real_bits(1.5f));  // stored before the end was met
         EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::end_of_file);
     } else {
         EXPECT_EXIT(read_point(rt, x, y, c.flags), ::testing::ExitedWithCode(1), "");
@@ -64,8 +64,8 @@ TEST_P(ReadFlagsTable, BadValue) {
     if (c.error_returns) {
         EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::error);
         EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::ok);
-        EXPECT_EQ(bits(x), bits(2.0f));
-        EXPECT_EQ(bits(y), bits(3.0f));
+        EXPECT_EQ(real_bits(x), real_bits(2.0f));
+        EXPECT_EQ(real_bits(y), real_bits(3.0f));
     } else {
         EXPECT_EXIT(read_point(rt, x, y, c.flags), ::testing::ExitedWithCode(1), "");
     }
@@ -116,7 +116,8 @@ TEST_P(UnreadableDevice, EndsLoading) {
     ::close(rt.streams.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, UnreadableDevice, ::testing::Values("PRN", "LPT1", "ERR"));
+INSTANTIATE_TEST_SUITE_P(Names, UnreadableDevice, ::testing::Values("PRN", "LPT1", "ERR"),
+                         [](const auto& param_info) { return std::string(param_info.param); });
 
 // The file the program loads: good points, a bad one, and a last line without a line end.
 TEST(ReadStatements, LoadingLoopComesToAnEnd) {
@@ -155,31 +156,31 @@ class KeyboardReads : public ::testing::Test {
 
 TEST_F(KeyboardReads, ValuesAndTheRestOfTheLine) {
     terminal.type("3.25\n3.25 99\n3.25,99\n\n  \n4\n2*3.25\n");
-    EXPECT_EQ(bits(read_one()), bits(3.25f));
-    EXPECT_EQ(bits(read_one()), bits(3.25f));
-    EXPECT_EQ(bits(read_one()), bits(3.25f));
-    EXPECT_EQ(bits(read_one()), bits(4.0f));  // empty lines are passed over
-    EXPECT_EQ(bits(read_one()), bits(3.25f));
+    EXPECT_EQ(real_bits(read_one()), real_bits(3.25f));
+    EXPECT_EQ(real_bits(read_one()), real_bits(3.25f));
+    EXPECT_EQ(real_bits(read_one()), real_bits(3.25f));
+    EXPECT_EQ(real_bits(read_one()), real_bits(4.0f));  // empty lines are passed over
+    EXPECT_EQ(real_bits(read_one()), real_bits(3.25f));
 }
 
 TEST_F(KeyboardReads, NullValuesKeepTheSlot) {
     terminal.type(",\n/\n2*\n5\n");
-    EXPECT_EQ(bits(read_one(1.5f)), bits(1.5f));
-    EXPECT_EQ(bits(read_one(1.5f)), bits(1.5f));
-    EXPECT_EQ(bits(read_one(1.5f)), bits(1.5f));  // and the read ends with its line
-    EXPECT_EQ(bits(read_one(1.5f)), bits(5.0f));
+    EXPECT_EQ(real_bits(read_one(1.5f)), real_bits(1.5f));
+    EXPECT_EQ(real_bits(read_one(1.5f)), real_bits(1.5f));
+    EXPECT_EQ(real_bits(read_one(1.5f)), real_bits(1.5f));  // and the read ends with its line
+    EXPECT_EQ(real_bits(read_one(1.5f)), real_bits(5.0f));
 }
 
 TEST_F(KeyboardReads, PromptLineStaysOpenForTheReply) {
     rt.units.console_input.output.line_state = LineState::line_continued;  // a prompt left it open
     terminal.type("7\n");
-    EXPECT_EQ(bits(read_one()), bits(7.0f));
+    EXPECT_EQ(real_bits(read_one()), real_bits(7.0f));
     EXPECT_EQ(terminal.screen(), "");
     EXPECT_EQ(rt.units.console_input.output.line_state, LineState::at_line_start);
 
     rt.units.console_input.output.line_state = LineState::line_end_owed;  // a finished line is owed
     terminal.type("8\n");
-    EXPECT_EQ(bits(read_one()), bits(8.0f));
+    EXPECT_EQ(real_bits(read_one()), real_bits(8.0f));
     EXPECT_EQ(terminal.screen(), "\r\n");
 }
 

@@ -3,15 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace linefit {
 namespace {
 
 struct FlagCase {
+    const char* name;
     bool handles_end;
     bool handles_error;
     IoFailure failure;
     int raw;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HandledFailure : public ::testing::TestWithParam<FlagCase> {};
 
@@ -25,11 +32,14 @@ TEST_P(HandledFailure, ComesBackAsRawResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, HandledFailure,
-    ::testing::Values(FlagCase{true, false, IoFailure::unexpected_end_of_file, -1},
-                      FlagCase{false, true, IoFailure::unexpected_end_of_file, -1},
-                      FlagCase{true, true, IoFailure::unexpected_end_of_file, -1},
-                      FlagCase{false, true, IoFailure::invalid_number, 6103},
-                      FlagCase{true, true, IoFailure::read_failed, 6500}));
+    ::testing::Values(
+        FlagCase{"end_of_file_under_end_flag", true, false, IoFailure::unexpected_end_of_file, -1},
+        FlagCase{"end_of_file_under_error_flag", false, true, IoFailure::unexpected_end_of_file,
+                 -1},
+        FlagCase{"end_of_file_under_both", true, true, IoFailure::unexpected_end_of_file, -1},
+        FlagCase{"bad_number_under_error_flag", false, true, IoFailure::invalid_number, 6103},
+        FlagCase{"failed_read_under_both", true, true, IoFailure::read_failed, 6500}),
+    test::case_name);
 
 TEST(ReadStatusFromRaw, MapsTheThreeOutcomes) {
     EXPECT_EQ(read_status_from_raw(0), ReadStatus::ok);

@@ -5,9 +5,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <array>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "numeric/math_fault.h"
 #include "platform/system.h"
@@ -18,7 +18,7 @@
 #include "runtime/statements/statement_frame.h"
 #include "runtime/units/unit_table.h"
 #include "support/child_run.h"
-#include "support/console_capture.h"
+#include "support/statements.h"
 
 namespace linefit {
 namespace {
@@ -50,8 +50,7 @@ TEST(WriteFailure, FullStandardOutputEndsTheRunWithItsReport) {
     const test::RunResult run = test::run_in_child(setup, [] {
         Runtime rt;
         connect_console(rt);
-        const IoItem item = IoItem::of_text("banner");
-        write_list(rt, CONSOLE_UNIT, {&item, 1});
+        test::write_list_text(rt, "banner");
         end_run(rt, EXIT_OK);
     });
     EXPECT_EQ(run.error,
@@ -62,15 +61,11 @@ TEST(WriteFailure, FullStandardOutputEndsTheRunWithItsReport) {
 TEST(WriteFailure, AReaderThatHasGoneAwayIsIgnored) {
     const test::RunResult run = test::run_in_child({}, [] {
         platform::ignore_broken_pipe();
-        int ends[2];
-        if (::pipe(ends) != 0) ::_exit(90);
-        ::close(ends[0]);
         Runtime rt;
-        rt.streams.output = ends[1];
+        rt.streams.output = test::pipe_without_reader();
         connect_console(rt);
-        const IoItem item = IoItem::of_text("nobody reads this");
-        write_list(rt, CONSOLE_UNIT, {&item, 1});
-        write_list(rt, CONSOLE_UNIT, {&item, 1});
+        test::write_list_text(rt, "nobody reads this");
+        test::write_list_text(rt, "nobody reads this");
         end_run(rt, EXIT_OK);
     });
     EXPECT_EQ(run.signal, 0);
@@ -88,75 +83,11 @@ TEST(WriteFailure, AUnitNoOpenConnectedIsReported) {
     EXPECT_EQ(run.error.rfind("\r\nrun-time error F6412: WRITE(CON)", 0), 0u);
 }
 
-struct ListCase {
-    const char* label;
-    std::vector<IoItem> items;
-    std::string bytes;
-};
-
-class ListDirectedFields : public ::testing::TestWithParam<ListCase> {};
-
-TEST_P(ListDirectedFields, EndAtTheRightEdgeOfTheirFields) {
-    const ListCase& k = GetParam();
-    test::ConsoleCapture c;
-    write_list(c.rt, CONSOLE_UNIT, k.items);
-    EXPECT_EQ(c.bytes(), k.bytes);
-}
-
-const std::string TEXT_70(70, 't');
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, ListDirectedFields,
-    ::testing::Values(
-        ListCase{"CountLine",
-                 {IoItem::of_text(" Number of points read = "), IoItem::of_integer(7)},
-                 " Number of points read =           7"},
-        ListCase{"ThousandPoints",
-                 {IoItem::of_text(" Number of points read = "), IoItem::of_integer(1000)},
-                 " Number of points read =        1000"},
-        ListCase{"ResultLine",
-                 {IoItem::of_text(" slope =     "), IoItem::of_real(-1.25f)},
-                 " slope =           -1.250000"},
-        // A second value gets one separating blank more; a text after a value gets none.
-        ListCase{"ValueAfterValue",
-                 {IoItem::of_real(2.5f), IoItem::of_real(-1.25f), IoItem::of_text("|")},
-                 "       2.500000       -1.250000|"},
-        ListCase{
-            "IntegerAfterText", {IoItem::of_text("n="), IoItem::of_integer(-5)}, "n=         -5"},
-        // Four fields take 63 of the 79 columns; the fifth (16 wide) would reach column 79,
-        // so it starts the next record, its first blank serving as line control.
-        ListCase{"FieldThatWouldReachColumn79",
-                 {IoItem::of_real(2.5f), IoItem::of_real(2.5f), IoItem::of_real(2.5f),
-                  IoItem::of_real(2.5f), IoItem::of_real(2.5f)},
-                 "       2.500000        2.500000        2.500000        2.500000\r\n"
-                 "       2.500000"},
-        ListCase{"FieldAfterALongText",
-                 {IoItem::of_text(TEXT_70), IoItem::of_real(2.5f)},
-                 TEXT_70 + "\r\n      2.500000"}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
-
-TEST(IndexedPrompt, ShowsTheIndexInTwoColumnsOrAsterisks) {
-    constexpr std::array<EditDescriptor, 4> INDEXED{{{EditDescriptor::Kind::text_field},
-                                                     {EditDescriptor::Kind::integer_field, 2},
-                                                     {EditDescriptor::Kind::text_field},
-                                                     {EditDescriptor::Kind::no_end_of_record}}};
-    for (const auto& [index, shown] : {std::pair{5, "x( 5)= "}, std::pair{42, "x(42)= "},
-                                       std::pair{100, "x(**)= "}, std::pair{1000, "x(**)= "}}) {
-        test::ConsoleCapture c;
-        const std::array<IoItem, 3> items{IoItem::of_text(" x("), IoItem::of_integer(index),
-                                          IoItem::of_text(")= ")};
-        write_formatted(c.rt, CONSOLE_UNIT, INDEXED, items);
-        EXPECT_EQ(c.bytes(), shown);
-        EXPECT_EQ(c.console().output.line_state, LineState::line_continued);
-    }
-}
-
 TEST(MathFaultWhileWriting, LeavesThePlacedCharactersForTheEndOfTheRun) {
     const test::RunResult run = test::run_in_child({}, [] {
         Runtime rt;
         connect_console(rt);
-        const IoItem first = IoItem::of_text("first");
-        write_list(rt, CONSOLE_UNIT, {&first, 1});
+        test::write_list_text(rt, "first");
         const std::array<IoItem, 2> items{IoItem::of_text(" intercept = "),
                                           IoItem::of_real(real_from_bits(0x7F800001u))};
         try {

@@ -18,29 +18,16 @@
 
 #include "runtime/records/output_records.h"
 #include "runtime/statements/statement_frame.h"
+#include "support/case_names.h"
 #include "support/child_run.h"
 #include "support/console_capture.h"
+#include "support/statements.h"
 
 namespace linefit {
 namespace {
 
 using test::ConsoleCapture;
 using test::TempDir;
-
-// Connects unit number to name inside an OPEN statement that takes its failure back.
-IoFailure connect(Runtime& rt, Integer number, std::string_view name) {
-    begin_statement(rt, StatementKind::open, ReadFlags{false, true});
-    const IoFailure failure = connect_unit(rt, number, name);
-    if (failure != IoFailure::none) (void)settle_io_failure(rt, failure);
-    return failure;
-}
-
-int connected_slots(const Runtime& rt) {
-    int count = 0;
-    for (const UnitSlot& slot : rt.units.slots)
-        count += slot.connected ? 1 : 0;
-    return count;
-}
 
 bool is_open_handle(int handle) {
     return ::fcntl(handle, F_GETFD) != -1;
@@ -54,73 +41,6 @@ TEST(TrimName, RemovesBlanksOnlyFromBothEnds) {
     EXPECT_EQ(trim_name(""), "");
 }
 
-struct DeviceCase {
-    std::string name;
-    std::string unit_name;
-    bool console;
-    int handle_stream;  // 1 standard output, 2 standard error, 0 opened by the system
-};
-
-class DeviceNames : public ::testing::TestWithParam<DeviceCase> {};
-
-TEST_P(DeviceNames, ConnectTheirDevice) {
-    const DeviceCase& k = GetParam();
-    ConsoleCapture c;
-    ASSERT_EQ(connect(c.rt, 1, k.name), IoFailure::none);
-    const UnitSlot& slot = c.rt.units.slots[0];
-    ASSERT_TRUE(slot.connected);
-    EXPECT_EQ(slot.unit.unit_name(), k.unit_name);
-    EXPECT_EQ(slot.unit.connection.kind, UnitKind::device);
-    EXPECT_EQ(slot.unit.window_size(), CONSOLE_BUFFER_SIZE);
-    EXPECT_EQ(slot.unit.connection.stands_for_console, k.console);
-    if (k.console) {
-        EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::input), &c.rt.units.console_input);
-        EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::output),
-                  &c.rt.units.console_for_output());
-    }
-    if (k.handle_stream == 1) {
-        EXPECT_EQ(slot.unit.connection.handle, c.rt.streams.output);
-    } else if (k.handle_stream == 2) {
-        EXPECT_EQ(slot.unit.connection.handle, c.rt.streams.error);
-    }
-    EXPECT_EQ(slot.unit.connection.owns_handle, k.handle_stream == 0 && !k.console);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DeviceNames,
-    ::testing::Values(DeviceCase{"CON", "CON", true, 1}, DeviceCase{"con", "con", true, 1},
-                      DeviceCase{"CON.DAT", "CON", true, 1}, DeviceCase{"USER", "CON", true, 1},
-                      DeviceCase{"user.txt", "user", true, 1}, DeviceCase{"PRN", "PRN", false, 1},
-                      DeviceCase{"lpt1.out", "lpt1", false, 1}, DeviceCase{"ERR", "ERR", false, 2},
-                      DeviceCase{"NUL", "NUL", false, 0}, DeviceCase{"Nul.dat", "Nul", false, 0}));
-
-TEST(DeviceNames, ABaseOfOtherLengthIsAFileName) {
-    ConsoleCapture c;
-    EXPECT_EQ(connect(c.rt, 1, "nul.a.b"), IoFailure::file_not_found);  // base "nul.a"
-    EXPECT_EQ(connect(c.rt, 1, "CONX"), IoFailure::file_not_found);
-    EXPECT_EQ(connect(c.rt, 1, "COMMA.DAT"), IoFailure::file_not_found);
-    EXPECT_EQ(connect(c.rt, 1, "CO.DAT"), IoFailure::file_not_found);
-    EXPECT_EQ(connected_slots(c.rt), 0);
-}
-
-TEST(DeviceNames, NulReadsAsEndOfInputAtOnce) {
-    ConsoleCapture c;
-    ASSERT_EQ(connect(c.rt, 1, "NUL"), IoFailure::none);
-    char byte;
-    EXPECT_EQ(platform::read_bytes(c.rt.units.slots[0].unit.connection.handle, &byte, 1).count, 0);
-}
-
-// Serial lines and the further printer ports are not devices here: their names, with or
-// without an extension, are looked for as files (none of these exists where the tests run).
-TEST(DeviceNames, SerialAndPrinterPortNamesAreFileNames) {
-    ConsoleCapture c;
-    for (const char* name : {"COM1", "AUX", "LINE", "LPT2", "LPT3", "LPT4", "line.dat", "aux.dat",
-                             "com1.csv", "Lpt2.dat", "lpt4.x"}) {
-        EXPECT_EQ(connect(c.rt, 1, name), IoFailure::file_not_found) << name;
-    }
-    EXPECT_EQ(connected_slots(c.rt), 0);
-}
-
 class FileNames : public ::testing::Test {
   protected:
     TempDir dir;
@@ -129,7 +49,7 @@ class FileNames : public ::testing::Test {
 
 TEST_F(FileNames, AnExistingFileIsConnectedReadWriteAndUnchanged) {
     const std::string path = dir.write("pts.dat", "1 2\n3 4\n");
-    ASSERT_EQ(connect(c.rt, 1, path), IoFailure::none);
+    ASSERT_EQ(test::open_taking_failure(c.rt, 1, path), IoFailure::none);
     const Unit& unit = c.rt.units.slots[0].unit;
     EXPECT_EQ(unit.connection.kind, UnitKind::sequential_file);
     EXPECT_EQ(unit.window_size(), FILE_BUFFER_SIZE);
@@ -139,7 +59,7 @@ TEST_F(FileNames, AnExistingFileIsConnectedReadWriteAndUnchanged) {
     begin_statement(c.rt, StatementKind::close);
     release_unit(c.rt, 1);
     EXPECT_FALSE(is_open_handle(handle));
-    EXPECT_EQ(connected_slots(c.rt), 0);
+    EXPECT_EQ(test::connected_slots(c.rt), 0);
     EXPECT_EQ(test::read_file(path), "1 2\n3 4\n");
 }
 
@@ -190,15 +110,14 @@ TEST_F(FileNames, ARefusedWriteAccessFallsBackToReading) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const WithoutCapabilities plain_user;
     ASSERT_TRUE(plain_user.active());
-    ASSERT_EQ(connect(c.rt, 1, path), IoFailure::none);
+    ASSERT_EQ(test::open_taking_failure(c.rt, 1, path), IoFailure::none);
     EXPECT_EQ(c.rt.units.slots[0].unit.connection.mode, AccessMode::read);
-    EXPECT_EQ(test::read_file(path), "1 2\n");
 }
 
 TEST_F(FileNames, ANamedPipeWithoutWriterOpensAtOnceAndEndsAtOnce) {
     const std::string path = dir.file("fifo");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    ASSERT_EQ(connect(c.rt, 1, path), IoFailure::none);
+    ASSERT_EQ(test::open_taking_failure(c.rt, 1, path), IoFailure::none);
     const Unit& unit = c.rt.units.slots[0].unit;
     EXPECT_EQ(unit.connection.mode, AccessMode::read);
     char byte;
@@ -208,10 +127,14 @@ TEST_F(FileNames, ANamedPipeWithoutWriterOpensAtOnceAndEndsAtOnce) {
 }
 
 struct BadNameCase {
-    const char* label;
-    std::string name;  // "@" stands for the test's folder
+    const char* name;
+    std::string file_name;  // "@" stands for the test's folder
     IoFailure failure;
 };
+
+void PrintTo(const BadNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadNames : public ::testing::TestWithParam<BadNameCase> {};
 
@@ -221,11 +144,11 @@ TEST_P(BadNames, GiveTheirFailureAndCreateNothing) {
     dir.write("pts.dat", "1 2\n");
     dir.write("plain", "x");
     ::mkdir(dir.file("folder").c_str(), 0700);
-    std::string name = k.name;
+    std::string name = k.file_name;
     if (const auto at = name.find('@'); at != std::string::npos) name.replace(at, 1, dir.path());
     ConsoleCapture c;
-    EXPECT_EQ(connect(c.rt, 1, name), k.failure);
-    EXPECT_EQ(connected_slots(c.rt), 0);
+    EXPECT_EQ(test::open_taking_failure(c.rt, 1, name), k.failure);
+    EXPECT_EQ(test::connected_slots(c.rt), 0);
     // Nothing was made: the folder holds what the test put there.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -247,24 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadNameCase{"NewLineKept", "@/pts.dat\n", IoFailure::file_not_found},
                       BadNameCase{"TooLongForTheSystem", "@/" + std::string(300, 'x'),
                                   IoFailure::file_not_found}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    test::case_name);
 
 TEST(UnitTable, AFailedOpenLeavesTheConnectionAsItWas) {
     ConsoleCapture c;
-    ASSERT_EQ(connect(c.rt, 1, "NUL"), IoFailure::none);
+    ASSERT_EQ(test::open_taking_failure(c.rt, 1, "NUL"), IoFailure::none);
     const int handle = c.rt.units.slots[0].unit.connection.handle;
-    EXPECT_EQ(connect(c.rt, 1, "/nonexistent/for/sure"), IoFailure::file_not_found);
-    EXPECT_EQ(connected_slots(c.rt), 1);
+    EXPECT_EQ(test::open_taking_failure(c.rt, 1, "/nonexistent/for/sure"),
+              IoFailure::file_not_found);
+    EXPECT_EQ(test::connected_slots(c.rt), 1);
     EXPECT_EQ(c.rt.units.slots[0].unit.connection.handle, handle);
     EXPECT_TRUE(is_open_handle(handle));
 }
 
 TEST(UnitTable, OpeningAConnectedNumberAgainReplacesItsConnection) {
     ConsoleCapture c;
-    ASSERT_EQ(connect(c.rt, 1, "NUL"), IoFailure::none);
+    ASSERT_EQ(test::open_taking_failure(c.rt, 1, "NUL"), IoFailure::none);
     const int old_handle = c.rt.units.slots[0].unit.connection.handle;
-    ASSERT_EQ(connect(c.rt, 1, "ERR"), IoFailure::none);
-    EXPECT_EQ(connected_slots(c.rt), 1);
+    ASSERT_EQ(test::open_taking_failure(c.rt, 1, "ERR"), IoFailure::none);
+    EXPECT_EQ(test::connected_slots(c.rt), 1);
     EXPECT_FALSE(is_open_handle(old_handle));
     EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::input)->unit_name(), "ERR");
 }
@@ -272,16 +196,16 @@ TEST(UnitTable, OpeningAConnectedNumberAgainReplacesItsConnection) {
 TEST(UnitTable, HoldsTwentyUnitsAndRefusesTheTwentyFirst) {
     ConsoleCapture c;
     for (Integer number = 1; number <= UNIT_SLOTS; ++number) {
-        ASSERT_EQ(connect(c.rt, number, "ERR"), IoFailure::none);
+        ASSERT_EQ(test::open_taking_failure(c.rt, number, "ERR"), IoFailure::none);
     }
-    EXPECT_EQ(connect(c.rt, 21, "ERR"), IoFailure::too_many_units);
-    EXPECT_EQ(connected_slots(c.rt), UNIT_SLOTS);
+    EXPECT_EQ(test::open_taking_failure(c.rt, 21, "ERR"), IoFailure::too_many_units);
+    EXPECT_EQ(test::connected_slots(c.rt), UNIT_SLOTS);
     EXPECT_EQ(find_unit(c.rt, unit_number(21), Direction::input), nullptr);
 }
 
 TEST(UnitTable, RefusesANumberASlotCannotHold) {
     ConsoleCapture c;
-    EXPECT_EQ(connect(c.rt, 65537, "ERR"), IoFailure::invalid_open);
+    EXPECT_EQ(test::open_taking_failure(c.rt, 65537, "ERR"), IoFailure::invalid_open);
     EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::input), nullptr);
 }
 
@@ -303,7 +227,7 @@ TEST(CloseStatement, EndsAnOwedLineOnADeviceAndKeepsStandardStreams) {
     write_list(c.rt, unit_number(3), {&item, 1});
     close_unit(c.rt, 3);
     EXPECT_EQ(c.bytes(), "note\r\n");
-    EXPECT_EQ(connected_slots(c.rt), 0);
+    EXPECT_EQ(test::connected_slots(c.rt), 0);
     EXPECT_TRUE(is_open_handle(c.rt.streams.error));
 }
 
@@ -311,7 +235,7 @@ TEST(CloseStatement, OfANumberNotConnectedDoesNothing) {
     ConsoleCapture c;
     close_unit(c.rt, 7);
     EXPECT_EQ(c.bytes(), "");
-    EXPECT_EQ(connected_slots(c.rt), 0);
+    EXPECT_EQ(test::connected_slots(c.rt), 0);
 }
 
 TEST(CloseStatement, OfAConsoleUnitEndsTheConsoleLine) {
@@ -325,10 +249,14 @@ TEST(CloseStatement, OfAConsoleUnitEndsTheConsoleLine) {
 }
 
 struct ReportedOpenCase {
-    const char* label;
-    std::string name;
+    const char* name;
+    std::string file_name;
     std::string report;
 };
+
+void PrintTo(const ReportedOpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReportedOpen : public ::testing::TestWithParam<ReportedOpenCase> {};
 
@@ -337,7 +265,7 @@ TEST_P(ReportedOpen, EndsTheRunNamingTheTrimmedName) {
     const test::RunResult run = test::run_in_child({}, [&k] {
         Runtime rt;
         connect_console(rt);
-        open_unit(rt, 1, k.name, "OLD");
+        open_unit(rt, 1, k.file_name, "OLD");
     });
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.error, k.report);
@@ -352,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportedOpenCase{"Directory", "/tmp",
                                        "\r\nrun-time error F6414: OPEN(/tmp)\r\n"
                                        "- access to the file was refused\r\n"}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    test::case_name);
 
 TEST(ReportedOpen, NoFreeHandleIsTooManyOpenFiles) {
     const test::RunResult run = test::run_in_child({}, [] {

@@ -4,26 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
-#include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "runtime/records/input_records.h"
-#include "runtime/statements/statement_frame.h"
 #include "runtime/values/list_read.h"
+#include "support/bit_patterns.h"
+#include "support/case_names.h"
 #include "support/input_fixture.h"
+#include "support/statements.h"
 
 namespace linefit {
 namespace {
 
 constexpr Real UNCHANGED = -7.0f;
-
-std::string hex(Real x) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", std::bit_cast<std::uint32_t>(x));
-    return text;
-}
 
 struct EdgeCase {
     const char* name;
@@ -47,30 +40,28 @@ TEST_P(BlockEdges, ValueReadsAsIfTakenWhole) {
     Unit& unit = test::connect_sequential(rt, file.open_for_reading());
     const auto read_point = [&](Real& x, Real& y) {
         Real* const items[] = {&x, &y};
-        begin_statement(rt, StatementKind::read, ReadFlags{true, true});
-        set_statement_unit(rt, &unit);
-        start_read(rt, unit);
-        const IoFailure failure = read_list_values(rt, unit, items);
-        if (failure != IoFailure::none) (void)settle_io_failure(rt, failure);
-        return failure;
+        return test::run_statement_step(rt, StatementKind::read, ReadFlags{true, true}, &unit, [&] {
+            start_read(rt, unit);
+            return read_list_values(rt, unit, items);
+        });
     };
 
     Real x = UNCHANGED;
     Real y = UNCHANGED;
     EXPECT_EQ(read_point(x, y), c.failure);
-    EXPECT_EQ(hex(x), hex(c.x));
+    EXPECT_EQ(real_hex(x), real_hex(c.x));
     // After a good point the next line; after a bad x the retry starts with its separator's
     // successor, 2.5, and takes 8 from the next line.
     Real next_x = UNCHANGED;
     Real next_y = UNCHANGED;
     EXPECT_EQ(read_point(next_x, next_y), IoFailure::none);
     if (c.failure == IoFailure::none) {
-        EXPECT_EQ(hex(y), hex(2.5f));
-        EXPECT_EQ(hex(next_x), hex(8.0f));
-        EXPECT_EQ(hex(next_y), hex(9.0f));
+        EXPECT_EQ(real_hex(y), real_hex(2.5f));
+        EXPECT_EQ(real_hex(next_x), real_hex(8.0f));
+        EXPECT_EQ(real_hex(next_y), real_hex(9.0f));
     } else {
-        EXPECT_EQ(hex(next_x), hex(2.5f));
-        EXPECT_EQ(hex(next_y), hex(8.0f));
+        EXPECT_EQ(real_hex(next_x), real_hex(2.5f));
+        EXPECT_EQ(real_hex(next_y), real_hex(8.0f));
     }
     ::close(unit.connection.handle);
 }

@@ -1,20 +1,19 @@
 // List-directed reading on data files: values, separators, null values, the slash, repeat
-// counts, failures and where each read leaves the file; text fields; repeat count texts.
+// counts, failures and where each read leaves the file; repeat count texts.
 #include "runtime/values/list_read.h"
-#include "runtime/values/formatted_read.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "runtime/records/input_records.h"
-#include "runtime/statements/statement_frame.h"
+#include "support/bit_patterns.h"
+#include "support/case_names.h"
 #include "support/input_fixture.h"
 #include "support/jsonl.h"
+#include "support/statements.h"
 
 namespace linefit {
 namespace {
@@ -22,12 +21,6 @@ namespace {
 using test::TempFile;
 
 constexpr Real UNCHANGED = -7.0f;  // what an item held before the read
-
-std::string hex(Real x) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", std::bit_cast<std::uint32_t>(x));
-    return text;
-}
 
 // One point read from a data file: the failure of the read and the two items.
 struct PointRead {
@@ -47,11 +40,11 @@ class DataFile {
     PointRead read_point() {
         PointRead point;
         Real* const items[] = {&point.x, &point.y};
-        begin_statement(rt_, StatementKind::read, ReadFlags{true, true});
-        set_statement_unit(rt_, unit_);
-        start_read(rt_, *unit_);
-        point.failure = read_list_values(rt_, *unit_, items);
-        if (point.failure != IoFailure::none) (void)settle_io_failure(rt_, point.failure);
+        point.failure =
+            test::run_statement_step(rt_, StatementKind::read, ReadFlags{true, true}, unit_, [&] {
+                start_read(rt_, *unit_);
+                return read_list_values(rt_, *unit_, items);
+            });
         return point;
     }
 
@@ -71,6 +64,10 @@ struct ValueCase {
     Real next_y;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ListValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(ListValues, ReadPointThenNext) {
@@ -78,12 +75,12 @@ TEST_P(ListValues, ReadPointThenNext) {
     DataFile file(c.text + "8 9\n");
     const PointRead first = file.read_point();
     EXPECT_EQ(first.failure, c.failure);
-    EXPECT_EQ(hex(first.x), hex(c.x));
-    EXPECT_EQ(hex(first.y), hex(c.y));
+    EXPECT_EQ(real_hex(first.x), real_hex(c.x));
+    EXPECT_EQ(real_hex(first.y), real_hex(c.y));
     const PointRead next = file.read_point();
     EXPECT_EQ(next.failure, IoFailure::none);
-    EXPECT_EQ(hex(next.x), hex(c.next_x));
-    EXPECT_EQ(hex(next.y), hex(c.next_y));
+    EXPECT_EQ(real_hex(next.x), real_hex(c.next_x));
+    EXPECT_EQ(real_hex(next.y), real_hex(c.next_y));
 }
 
 constexpr IoFailure OK = IoFailure::none;
@@ -172,11 +169,11 @@ TEST(ListRetry, PointAfterBadValue) {
     DataFile file("1 abc 5\n6 7\n");
     const PointRead first = file.read_point();
     EXPECT_EQ(first.failure, IoFailure::invalid_number);
-    EXPECT_EQ(hex(first.x), hex(1));
+    EXPECT_EQ(real_hex(first.x), real_hex(1));
     const PointRead retry = file.read_point();
     EXPECT_EQ(retry.failure, IoFailure::none);
-    EXPECT_EQ(hex(retry.x), hex(5));
-    EXPECT_EQ(hex(retry.y), hex(6));
+    EXPECT_EQ(real_hex(retry.x), real_hex(5));
+    EXPECT_EQ(real_hex(retry.y), real_hex(6));
     EXPECT_EQ(file.read_point().failure, IoFailure::unexpected_end_of_file);
 }
 
@@ -185,8 +182,8 @@ TEST(ListRetry, EndOfFileBetweenXAndY) {
     EXPECT_EQ(file.read_point().failure, IoFailure::none);
     const PointRead last = file.read_point();
     EXPECT_EQ(last.failure, IoFailure::unexpected_end_of_file);
-    EXPECT_EQ(hex(last.x), hex(1.5f));
-    EXPECT_EQ(hex(last.y), hex(UNCHANGED));
+    EXPECT_EQ(real_hex(last.x), real_hex(1.5f));
+    EXPECT_EQ(real_hex(last.y), real_hex(UNCHANGED));
 }
 
 TEST(ListRetry, QuotedValueWithDoubledApostropheAndLineEnd) {
@@ -196,11 +193,11 @@ TEST(ListRetry, QuotedValueWithDoubledApostropheAndLineEnd) {
     // line's first character, and ends at the apostrophe before the 2.
     const PointRead next = file.read_point();
     EXPECT_EQ(next.failure, IoFailure::wrong_value_form);
-    EXPECT_EQ(hex(next.x), hex(1));
+    EXPECT_EQ(real_hex(next.x), real_hex(1));
     const PointRead last = file.read_point();
     EXPECT_EQ(last.failure, IoFailure::none);
-    EXPECT_EQ(hex(last.x), hex(2));
-    EXPECT_EQ(hex(last.y), hex(8));
+    EXPECT_EQ(real_hex(last.x), real_hex(2));
+    EXPECT_EQ(real_hex(last.y), real_hex(8));
 }
 
 // The repeat count texts of the reference cases.
@@ -221,59 +218,6 @@ TEST(RepeatCount, ReferenceCases) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
-}
-
-// Text fields: the reply and the file name.
-struct TextCase {
-    const char* name;
-    std::string line;
-    int length;
-    std::string expected;
-};
-
-class TextFields : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(TextFields, ReadThenNextLine) {
-    const TextCase& c = GetParam();
-    const TempFile data(c.line + "next\n");
-    Runtime rt;
-    Unit& unit = test::connect_sequential(rt, data.open_for_reading());
-    std::string text(static_cast<std::size_t>(c.length), '?');
-    const EditDescriptor format[] = {{EditDescriptor::Kind::text_field, 0}};
-    const TextRef items[] = {{text.data(), c.length}};
-    EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::none);
-    EXPECT_EQ(text, c.expected);
-    std::string after(4, '?');
-    const TextRef next[] = {{after.data(), 4}};
-    EXPECT_EQ(read_formatted_values(rt, unit, format, next), IoFailure::none);
-    EXPECT_EQ(after, "next");
-    ::close(unit.connection.handle);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, TextFields,
-    ::testing::Values(TextCase{"reply", "n\n", 1, "n"}, TextCase{"long_reply", "no\n", 1, "n"},
-                      TextCase{"empty_reply", "\n", 1, " "},
-                      TextCase{"blanks_before_reply", "  n\n", 1, " "},
-                      TextCase{"tab_and_apostrophe_kept", "\t'x\r\n", 3, "\t'x"},
-                      TextCase{"file_name", "data.txt\n", 40, "data.txt" + std::string(32, ' ')},
-                      TextCase{"long_name", std::string(45, 'f') + "\n", 40, std::string(40, 'f')},
-                      TextCase{"empty_name", "\n", 40, std::string(40, ' ')}),
-    test::case_name);
-
-TEST(TextFields, WidthWiderThanItemKeepsRightmost) {
-    const TempFile data("abcdef\nabc\n");
-    Runtime rt;
-    Unit& unit = test::connect_sequential(rt, data.open_for_reading());
-    std::string text(3, '?');
-    const EditDescriptor format[] = {{EditDescriptor::Kind::text_field, 5}};
-    const TextRef items[] = {{text.data(), 3}};
-    EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::none);
-    EXPECT_EQ(text, "cde");
-    EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::none);
-    EXPECT_EQ(text, "c  ");
-    EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::unexpected_end_of_file);
-    ::close(unit.connection.handle);
 }
 
 }  // namespace

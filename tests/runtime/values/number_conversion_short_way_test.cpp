@@ -12,17 +12,12 @@
 #include <string>
 
 #include "runtime/values/number_conversion.h"
+#include "support/bit_patterns.h"
 
 namespace linefit {
 namespace {
 
 constexpr std::uint64_t SHORT_DIGITS_LIMIT = std::uint64_t{1} << 53;
-
-std::string hex(std::uint32_t bits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", bits);
-    return text;
-}
 
 // The general way alone, from the text.
 IoFailure general_way(const std::string& text, Real& result) {
@@ -50,7 +45,8 @@ class Comparison {
             ++settled_;
             if (general_failure != IoFailure::none ||
                 real_bits(short_result) != real_bits(general)) {
-                fail(text, "short way " + hex(real_bits(short_result)), general_failure, general);
+                fail(text, "short way " + bits_hex(real_bits(short_result)), general_failure,
+                     general);
             }
         } else if (real_bits(short_result) != 0xDEADBEEF) {
             fail(text, "short way declined but changed the result", general_failure, general);
@@ -66,7 +62,7 @@ class Comparison {
         const IoFailure whole_failure = convert_real(text, whole);
         if (whole_failure != general_failure ||
             (whole_failure == IoFailure::none && real_bits(whole) != real_bits(general))) {
-            fail(text, "convert_real " + hex(real_bits(whole)), general_failure, general);
+            fail(text, "convert_real " + bits_hex(real_bits(whole)), general_failure, general);
         }
     }
 
@@ -81,7 +77,7 @@ class Comparison {
         if (++mismatches_ <= 10) {
             shown_ += text + ": " + what + ", general way " +
                       (failure == IoFailure::none
-                           ? hex(real_bits(general))
+                           ? bits_hex(real_bits(general))
                            : "failure " + std::to_string(static_cast<int>(failure))) +
                       "\n";
         }

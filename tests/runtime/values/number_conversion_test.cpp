@@ -12,18 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/bit_patterns.h"
+#include "support/case_names.h"
 #include "support/jsonl.h"
 
 namespace linefit {
 namespace {
 
 constexpr std::uint32_t NO_BITS = 0xDEADBEEF;  // stands in the result to show it untouched
-
-std::string hex(std::uint32_t bits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", bits);
-    return text;
-}
 
 // What one text gives: the failure, and the bits of the result (NO_BITS when untouched).
 struct Outcome {
@@ -50,6 +46,10 @@ struct FormCase {
 
 void PrintTo(const FormCase& c, std::ostream* os) {
     *os << testing::PrintToString(c.text);
+}
+
+std::string name_of(const FormCase& c) {
+    return test::name_from_text(c.text);
 }
 
 class WrittenForm : public ::testing::TestWithParam<FormCase> {};
@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"12345678901234567891234", OK, false, 123456789012345678, 5},
         FormCase{"1.2345678901234567891234", OK, false, 123456789012345678, -17},
         FormCase{"0.000123456789012345678999", OK, false, 123456789012345678, -21},
-        FormCase{"1234567890123456789.99", OK, false, 123456789012345678, 1}));
+        FormCase{"1234567890123456789.99", OK, false, 123456789012345678, 1}),
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(
     Exponent, WrittenForm,
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"1e-329", OK, false, ONE, -346}, FormCase{"1e-330", OK, false, ONE, -346},
         FormCase{"1e4294967297", OK, false, ONE, 314},
         FormCase{"1e-4294967342", OK, false, ONE, -346},
-        FormCase{"1e99999999999999999999999999999999999", OK, false, ONE, 314}));
+        FormCase{"1e99999999999999999999999999999999999", OK, false, ONE, 314}),
+    test::name_of_case);
 
 // No significant digit: +0 whatever the sign or exponent.
 INSTANTIATE_TEST_SUITE_P(
@@ -108,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"E5", OK, false, 0, 0}, FormCase{"-e-5", OK, false, 0, 0},
                       FormCase{"+-2", OK, false, 0, 0}, FormCase{"-0", OK, false, 0, 0},
                       FormCase{"-0.0e7", OK, false, 0, 0}, FormCase{"0+5", OK, false, 0, 0},
-                      FormCase{"0e99999999999999999999", OK, false, 0, 0}));
+                      FormCase{"0e99999999999999999999", OK, false, 0, 0}),
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(Malformed, WrittenForm,
                          ::testing::Values(
@@ -139,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, WrittenForm,
                              FormCase{"1,5", IoFailure::invalid_number, false, 0, 0},
                              FormCase{std::string("1\0", 2), IoFailure::invalid_number, false, 0,
                                       0},
-                             FormCase{"\xB9", IoFailure::invalid_number, false, 0, 0}));
+                             FormCase{"\xB9", IoFailure::invalid_number, false, 0, 0}),
+                         test::name_of_case);
 
 // The length rule comes first: 100 characters are read, 101 fail whatever they hold.
 TEST(WrittenForm, LengthLimitIsOneHundredCharacters) {
@@ -163,13 +167,17 @@ void PrintTo(const ValueCase& c, std::ostream* os) {
     *os << testing::PrintToString(c.text);
 }
 
+std::string name_of(const ValueCase& c) {
+    return test::name_from_text(c.text);
+}
+
 class ConvertedValue : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(ConvertedValue, HasExpectedBitsOrFailure) {
     const ValueCase& c = GetParam();
     const Outcome out = convert(c.text);
     EXPECT_EQ(io_failure_number(out.failure), io_failure_number(c.failure)) << "text " << c.text;
-    EXPECT_EQ(hex(out.bits), hex(c.bits)) << "text " << c.text;
+    EXPECT_EQ(bits_hex(out.bits), bits_hex(c.bits)) << "text " << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,13 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ValueCase{"1e3", OK, 0x447A0000}, ValueCase{"2.5d-1", OK, 0x3E800000},
                       ValueCase{"1.5+3", OK, 0x44BB8000}, ValueCase{"-2-1", OK, 0xBE4CCCCD},
                       ValueCase{".5", OK, 0x3F000000}, ValueCase{"5.", OK, 0x40A00000},
-                      ValueCase{std::string(99, '0') + "1", OK, 0x3F800000}));
+                      ValueCase{std::string(99, '0') + "1", OK, 0x3F800000}),
+    test::name_of_case);
 
 // Texts with no significant digit are +0, never -0.
 INSTANTIATE_TEST_SUITE_P(Zeros, ConvertedValue,
                          ::testing::Values(ValueCase{"-", OK, 0}, ValueCase{".", OK, 0},
                                            ValueCase{"E5", OK, 0}, ValueCase{"-0", OK, 0},
-                                           ValueCase{"-0.0", OK, 0}, ValueCase{"-0e-50", OK, 0}));
+                                           ValueCase{"-0.0", OK, 0}, ValueCase{"-0e-50", OK, 0}),
+                         test::name_of_case);
 
 // The range ends at B, just above the largest Real, for both signs.
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"-3.4028235e38", IoFailure::real_overflow, NO_BITS},
                       ValueCase{"1e39", IoFailure::real_overflow, NO_BITS},
                       ValueCase{"1e400", IoFailure::real_overflow, NO_BITS},
-                      ValueCase{"-1e99999", IoFailure::real_overflow, NO_BITS}));
+                      ValueCase{"-1e99999", IoFailure::real_overflow, NO_BITS}),
+    test::name_of_case);
 
 // Gradual underflow, and the sign of a negative value that only rounds to zero.
 INSTANTIATE_TEST_SUITE_P(
@@ -206,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"7.00649232162408536e-46", OK, 0},  // over half, via double
                       ValueCase{"1e-50", OK, 0}, ValueCase{"-1e-50", OK, 0x80000000},
                       // Deliberate: already zero as a double, it keeps its sign all the same.
-                      ValueCase{"-1e-400", OK, 0x80000000}));
+                      ValueCase{"-1e-400", OK, 0x80000000}),
+    test::name_of_case);
 
 // Only the first 18 significant digits count; the rest stand for zeros.
 INSTANTIATE_TEST_SUITE_P(
@@ -214,14 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ValueCase{"1234567891234567891234567890", OK, 0x6C7F4D7B},
                       ValueCase{"123456789123456789000000000000", OK, 0x6FC77488},
                       ValueCase{"123456789123456789999999999999", OK, 0x6FC77488},
-                      ValueCase{"16777218.9999999999", OK, 0x4B800002}));
+                      ValueCase{"16777218.9999999999", OK, 0x4B800002}),
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(Failures, ConvertedValue,
                          ::testing::Values(ValueCase{"1.5E", IoFailure::invalid_number, NO_BITS},
                                            ValueCase{"..5", IoFailure::malformed_mantissa, NO_BITS},
                                            ValueCase{"2.5x", IoFailure::invalid_number, NO_BITS},
                                            ValueCase{std::string(101, '1'),
-                                                     IoFailure::invalid_number, NO_BITS}));
+                                                     IoFailure::invalid_number, NO_BITS}),
+                         test::name_of_case);
 
 // ---------------------------------------------------------------------------------------
 // The reference cases.
@@ -234,7 +248,7 @@ TEST(ConvertReferenceCases, MatchBitsAndFailures) {
         const Outcome out = convert(c.str("text"));
         if (c.str("result") == "ok") {
             EXPECT_EQ(out.failure, IoFailure::none) << c.line();
-            EXPECT_EQ(hex(out.bits), c.str("bits")) << c.line();
+            EXPECT_EQ(bits_hex(out.bits), c.str("bits")) << c.line();
         } else {
             EXPECT_EQ(io_failure_number(out.failure), c.integer("code")) << c.line();
             EXPECT_EQ(out.bits, NO_BITS) << c.line();
@@ -311,7 +325,8 @@ TEST(ConvertRounding, MatchesCorrectRoundingAwayFromHalfway) {
         if (near_halfway(reference, expected)) continue;
         const Outcome out = convert(text);
         ASSERT_EQ(out.failure, IoFailure::none) << text;
-        ASSERT_EQ(hex(out.bits), hex(real_bits(expected))) << text << " read as " << reference;
+        ASSERT_EQ(bits_hex(out.bits), bits_hex(real_bits(expected)))
+            << text << " read as " << reference;
         ++compared;
     }
     EXPECT_GT(compared, 19000);  // the halfway filter must not swallow the sample

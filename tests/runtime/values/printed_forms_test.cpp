@@ -1,29 +1,21 @@
 // Printed forms of values: integer texts, the 16-digit expansion and its rounding, the
-// list-directed Real text, the fields the output layer places them in, the reference cases,
-// and a fixed sample of bit patterns checked against an independent exact printer.
+// list-directed Real text, the fields the output layer places them in, and the reference
+// cases.
 #include "runtime/values/printed_forms.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "numeric/math_fault.h"
+#include "support/bit_patterns.h"
+#include "support/case_names.h"
 #include "support/jsonl.h"
-#include "support/print_reference.h"
 
 namespace linefit {
 namespace {
-
-std::string hex(std::uint32_t bits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", bits);
-    return buf;
-}
 
 // ---- integer_text ----
 
@@ -36,6 +28,11 @@ struct IntegerTextCase {
 
 void PrintTo(const IntegerTextCase& c, std::ostream* os) {
     *os << c.value << " min " << c.min_digits << (c.with_plus ? " plus" : "");
+}
+
+std::string name_of(const IntegerTextCase& c) {
+    return test::name_from_integer(c.value) + "_min_" + std::to_string(c.min_digits) +
+           (c.with_plus ? "_plus" : "");
 }
 
 class IntegerText : public ::testing::TestWithParam<IntegerTextCase> {};
@@ -55,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerTextCase{0, 0, false, ""}, IntegerTextCase{0, 0, true, ""},
                       IntegerTextCase{123, 5, false, "00123"},
                       IntegerTextCase{2147483647, 1, true, "+2147483647"},
-                      IntegerTextCase{-2147483647 - 1, 1, false, "-2147483648"}));
+                      IntegerTextCase{-2147483647 - 1, 1, false, "-2147483648"}),
+    test::name_of_case);
 
 // ---- list-directed fields ----
 
@@ -67,6 +65,10 @@ struct IntegerFieldCase {
 
 void PrintTo(const IntegerFieldCase& c, std::ostream* os) {
     *os << c.value;
+}
+
+std::string name_of(const IntegerFieldCase& c) {
+    return test::name_from_integer(c.value);
 }
 
 class IntegerListField : public ::testing::TestWithParam<IntegerFieldCase> {};
@@ -84,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerListField,
                                            IntegerFieldCase{7, "7", 10},
                                            IntegerFieldCase{1000, "1000", 7},
                                            IntegerFieldCase{-5, "-5", 9},
-                                           IntegerFieldCase{-2147483647 - 1, "-2147483648", 0}));
+                                           IntegerFieldCase{-2147483647 - 1, "-2147483648", 0}),
+                         test::name_of_case);
 
 struct RealFieldCase {
     std::uint32_t bits;
@@ -93,7 +96,11 @@ struct RealFieldCase {
 };
 
 void PrintTo(const RealFieldCase& c, std::ostream* os) {
-    *os << hex(c.bits);
+    *os << bits_hex(c.bits);
+}
+
+std::string name_of(const RealFieldCase& c) {
+    return bits_hex(c.bits);
 }
 
 class RealListField : public ::testing::TestWithParam<RealFieldCase> {};
@@ -102,8 +109,8 @@ TEST_P(RealListField, RightAlignsInFifteenColumns) {
     const RealFieldCase c = GetParam();
     const Field f = real_list_field(real_from_bits(c.bits));
     EXPECT_EQ(f.width, REAL_LIST_WIDTH);
-    EXPECT_EQ(f.text.view(), c.text) << hex(c.bits);
-    EXPECT_EQ(f.blanks(), c.blanks) << hex(c.bits);
+    EXPECT_EQ(f.text.view(), c.text) << bits_hex(c.bits);
+    EXPECT_EQ(f.blanks(), c.blanks) << bits_hex(c.bits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,15 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFieldCase{0x42F6E979, "123.456000", 5},       // 123.456001...
                       RealFieldCase{0x542E9F7C, "3.000000E+12", 3},     // 3000000053248
                       RealFieldCase{0x7F7FFFFF, "3.402823E+38", 3},     // largest finite
-                      RealFieldCase{0x00000001, "1.401298E-45", 3}));   // smallest denormal
+                      RealFieldCase{0x00000001, "1.401298E-45", 3}),    // smallest denormal
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(
     Carries, RealListField,
     ::testing::Values(RealFieldCase{0x3727C5AC, "1.000000E-05", 3},  // 9.99999975E-06
                       RealFieldCase{0xB727C5AC, "-1.000000E-05", 2},
-                      RealFieldCase{0x4B18967F, "9999999.000000", 1},     // no carry at 7 digits
-                      RealFieldCase{0x4AFFFFFF, "8388608.000000", 1},     // 8388607.5, half up
-                      RealFieldCase{0xCAC4E6BB, "-6452062.000000", 0}));  // 6452061.5
+                      RealFieldCase{0x4B18967F, "9999999.000000", 1},    // no carry at 7 digits
+                      RealFieldCase{0x4AFFFFFF, "8388608.000000", 1},    // 8388607.5, half up
+                      RealFieldCase{0xCAC4E6BB, "-6452062.000000", 0}),  // 6452061.5
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(SpecialWords, RealListField,
                          ::testing::Values(RealFieldCase{0x7F800000, "1#INF........", 2},
@@ -137,17 +146,18 @@ INSTANTIATE_TEST_SUITE_P(SpecialWords, RealListField,
                                            RealFieldCase{0xFFC00001, "1#QNAN.......",
                                                          2},  // not exactly FFC00000
                                            RealFieldCase{0x7FFFFFFF, "1#QNAN.......", 2},
-                                           RealFieldCase{0xFFFFFFFF, "1#QNAN.......", 2}));
+                                           RealFieldCase{0xFFFFFFFF, "1#QNAN.......", 2}),
+                         test::name_of_case);
 
 TEST(SignallingNan, CannotBeWidenedAndFaults) {
     for (std::uint32_t bits : {0x7F800001u, 0xFF800001u, 0x7FA00000u, 0xFFBFFFFFu}) {
         try {
             (void)real_list_text(real_from_bits(bits));
-            ADD_FAILURE() << hex(bits) << " printed";
+            ADD_FAILURE() << bits_hex(bits) << " printed";
         } catch (const MathFaultError& fault) {
-            EXPECT_EQ(fault.kind, MathFault::invalid) << hex(bits);
+            EXPECT_EQ(fault.kind, MathFault::invalid) << bits_hex(bits);
         }
-        EXPECT_THROW((void)decimal_digits(real_from_bits(bits)), MathFaultError) << hex(bits);
+        EXPECT_THROW((void)decimal_digits(real_from_bits(bits)), MathFaultError) << bits_hex(bits);
     }
 }
 
@@ -161,7 +171,11 @@ struct DigitsCase {
 };
 
 void PrintTo(const DigitsCase& c, std::ostream* os) {
-    *os << hex(c.bits);
+    *os << bits_hex(c.bits);
+}
+
+std::string name_of(const DigitsCase& c) {
+    return bits_hex(c.bits);
 }
 
 class DecimalDigitsOf : public ::testing::TestWithParam<DigitsCase> {};
@@ -170,9 +184,9 @@ TEST_P(DecimalDigitsOf, GivesSixteenDigitExpansion) {
     const DigitsCase c = GetParam();
     const DecimalDigits d = decimal_digits(real_from_bits(c.bits));
     EXPECT_TRUE(d.finite);
-    EXPECT_EQ(d.negative, c.negative) << hex(c.bits);
-    EXPECT_EQ(d.exponent, c.exponent) << hex(c.bits);
-    EXPECT_EQ(d.digit_view(), c.digits) << hex(c.bits);
+    EXPECT_EQ(d.negative, c.negative) << bits_hex(c.bits);
+    EXPECT_EQ(d.exponent, c.exponent) << bits_hex(c.bits);
+    EXPECT_EQ(d.digit_view(), c.digits) << bits_hex(c.bits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitsCase{0x00000001, false, -44, "1401298464324817"},
                       DigitsCase{0x7F7FFFFF, false, 39, "3402823466385289"},
                       // 9.999999747378751635...E-06: the 16th digit rounds up
-                      DigitsCase{0x3727C5AC, false, -5, "9999999747378752"}));
+                      DigitsCase{0x3727C5AC, false, -5, "9999999747378752"}),
+    test::name_of_case);
 
 TEST(DecimalDigitsOf, NotFiniteGivesTheSpecialWord) {
     const struct {
@@ -194,9 +209,9 @@ TEST(DecimalDigitsOf, NotFiniteGivesTheSpecialWord) {
     } cases[] = {{0x7F800000, "1#INF"}, {0xFFC00000, "1#IND"}, {0x7FC00000, "1#QNAN"}};
     for (const auto& c : cases) {
         const DecimalDigits d = decimal_digits(real_from_bits(c.bits));
-        EXPECT_FALSE(d.finite) << hex(c.bits);
-        EXPECT_FALSE(d.negative) << hex(c.bits);
-        EXPECT_EQ(d.special, c.special) << hex(c.bits);
+        EXPECT_FALSE(d.finite) << bits_hex(c.bits);
+        EXPECT_FALSE(d.negative) << bits_hex(c.bits);
+        EXPECT_EQ(d.special, c.special) << bits_hex(c.bits);
     }
 }
 
@@ -220,6 +235,10 @@ void PrintTo(const RoundCase& c, std::ostream* os) {
     *os << c.digits << " to " << c.n;
 }
 
+std::string name_of(const RoundCase& c) {
+    return std::string(c.digits) + "_to_" + std::to_string(c.n);
+}
+
 class RoundDigits : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundDigits, LooksOnlyAtTheNextDigit) {
@@ -239,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"12999995", 7, "13", 3, false},  // trailing zeros go
                       RoundCase{"12000004", 7, "12", 3, false},
                       RoundCase{"99999995", 7, "1", 4, true},  // all nines: carry
-                      RoundCase{"95", 1, "1", 4, true}, RoundCase{"94", 1, "9", 3, false}));
+                      RoundCase{"95", 1, "1", 4, true}, RoundCase{"94", 1, "9", 3, false}),
+    test::name_of_case);
 
 // ---- formatted fields ----
 
@@ -252,6 +272,10 @@ struct TextFieldCase {
 
 void PrintTo(const TextFieldCase& c, std::ostream* os) {
     *os << '"' << c.item << "\" width " << c.width;
+}
+
+std::string name_of(const TextFieldCase& c) {
+    return test::name_from_text(c.item) + "_width_" + std::to_string(c.width);
 }
 
 class TextFieldOf : public ::testing::TestWithParam<TextFieldCase> {};
@@ -268,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextFieldOf,
     ::testing::Values(TextFieldCase{"More data (Y/n)? ", 0, "More data (Y/n)? ", 0},
                       TextFieldCase{"", 0, "", 0}, TextFieldCase{"abc", 3, "abc", 0},
-                      TextFieldCase{"abc", 5, "abc", 2}, TextFieldCase{"abcdef", 3, "abc", 0}));
+                      TextFieldCase{"abc", 5, "abc", 2}, TextFieldCase{"abcdef", 3, "abc", 0}),
+    test::name_of_case);
 
 TEST(TextFieldOf, WidthZeroMeansNoWidth) {
     const TextField f = text_field("abc", 0);
@@ -285,6 +310,10 @@ struct IntegerFieldWidthCase {
 
 void PrintTo(const IntegerFieldWidthCase& c, std::ostream* os) {
     *os << c.value << " in " << c.width;
+}
+
+std::string name_of(const IntegerFieldWidthCase& c) {
+    return test::name_from_integer(c.value) + "_in_" + std::to_string(c.width);
 }
 
 class IntegerFieldOf : public ::testing::TestWithParam<IntegerFieldWidthCase> {};
@@ -304,13 +333,15 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerFieldWidthCase{1000, 2, "**", 0}, IntegerFieldWidthCase{0, 2, "0", 1},
                       IntegerFieldWidthCase{-1, 2, "-1", 0}, IntegerFieldWidthCase{-9, 2, "-9", 0},
                       IntegerFieldWidthCase{-10, 2, "**", 0},
-                      IntegerFieldWidthCase{-2147483647 - 1, 2, "**", 0}));
+                      IntegerFieldWidthCase{-2147483647 - 1, 2, "**", 0}),
+    test::name_of_case);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherWidths, IntegerFieldOf,
     ::testing::Values(IntegerFieldWidthCase{-2147483647 - 1, 11, "-2147483648", 0},
                       IntegerFieldWidthCase{-2147483647 - 1, 10, "**********", 0},
-                      IntegerFieldWidthCase{5, 6, "5", 5}, IntegerFieldWidthCase{5, 0, "", 0}));
+                      IntegerFieldWidthCase{5, 6, "5", 5}, IntegerFieldWidthCase{5, 0, "", 0}),
+    test::name_of_case);
 
 // ---- reference cases ----
 
@@ -342,60 +373,6 @@ TEST(PrintVectors, MatchTheReferenceModel) {
         EXPECT_EQ(d.exponent, c.integer("E")) << c.line();
         EXPECT_EQ(d.finite ? d.digit_view() : d.special, c.str("digits")) << c.line();
     }
-}
-
-// ---- a fixed sample against the exact reference ----
-
-void expect_same_as_reference(std::uint32_t bits, int& failures) {
-    const test::ReferencePrint want = test::reference_print(bits);
-    const Real x = real_from_bits(bits);
-    if (want.fault) {
-        EXPECT_THROW((void)real_list_text(x), MathFaultError) << hex(bits);
-        return;
-    }
-    const FieldText got = real_list_text(x);
-    const DecimalDigits d = decimal_digits(x);
-    const std::string_view got_digits = d.finite ? d.digit_view() : d.special;
-    if (got.view() != want.text_view() || got_digits != want.digit_view() ||
-        d.exponent != want.exponent) {
-        if (++failures <= 10) {
-            ADD_FAILURE() << hex(bits) << ": got " << got.view() << " (" << got_digits << " E "
-                          << d.exponent << "), want " << want.text_view() << " ("
-                          << want.digit_view() << " E " << want.exponent << ")";
-        }
-    }
-}
-
-TEST(PrintSample, AgreesWithExactReference) {
-    std::vector<std::uint32_t> patterns;
-    // Every power of two and the edges of every binade, both signs.
-    for (std::uint32_t sign : {0u, 0x80000000u}) {
-        for (std::uint32_t biased = 0; biased <= 0xFF; ++biased) {
-            for (std::uint32_t fraction :
-                 {0u, 1u, 2u, 0x3FFFFFu, 0x400000u, 0x400001u, 0x7FFFFEu, 0x7FFFFFu}) {
-                patterns.push_back(sign | (biased << 23) | fraction);
-            }
-        }
-    }
-    // The Reals around every power of ten, where the expansion carries and the form changes.
-    for (int k = -45; k <= 38; ++k) {
-        char text[16];
-        std::snprintf(text, sizeof text, "1e%d", k);
-        const std::uint32_t nearest = real_bits(std::strtof(text, nullptr));
-        for (std::uint32_t step = 0; step <= 4; ++step) {
-            patterns.push_back(nearest + step);
-            if (nearest >= step) patterns.push_back(nearest - step);
-        }
-    }
-    // And a fixed random sample of the whole pattern space.
-    std::mt19937 generator(20261216u);
-    for (int i = 0; i < 300000; ++i)
-        patterns.push_back(static_cast<std::uint32_t>(generator()));
-
-    int failures = 0;
-    for (std::uint32_t bits : patterns)
-        expect_same_as_reference(bits, failures);
-    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

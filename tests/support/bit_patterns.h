@@ -1,5 +1,6 @@
-// Test helpers for Extended values written as their 80-bit patterns: four hex digits of sign
-// and exponent, then the sixteen of the significand.
+// Values written as their bit patterns, the way tests state and show them: a Real as eight hex
+// digits, a double as sixteen, an Extended as four hex digits of sign and exponent, a colon,
+// then the sixteen of the significand.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +30,14 @@ inline void PrintTo(const Extended& x, std::ostream* out) {
     *out << extended_hex(x);
 }
 
-inline std::string real_hex(Real x) {
+inline std::string bits_hex(std::uint32_t bits) {
     char text[16];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(real_bits(x)));
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits));
     return text;
+}
+
+inline std::string real_hex(Real x) {
+    return bits_hex(real_bits(x));
 }
 
 inline std::string double_hex(double x) {
