@@ -69,6 +69,13 @@ TEST_P(Transcript, ReproducesItsBytesAndStatus) {
     const fs::path folder = TRANSCRIPTS / GetParam();
     test::RunSetup setup = read_run(folder);
     if (!test::can_run(setup)) GTEST_SKIP() << "this system's harness has no such streams";
+#ifdef _WIN32
+    // A data file named like a serial line or a printer port is a plain file on Linux only:
+    // on Windows the name is the device, and no file can be given it.
+    if (GetParam().rfind("file_named_", 0) == 0) {
+        GTEST_SKIP() << "a device name on Windows, not a file name";
+    }
+#endif
     test::TempDir work;
     if (fs::exists(folder / "files")) {
         fs::copy(folder / "files", work.path(), fs::copy_options::recursive);
