@@ -90,18 +90,12 @@ constexpr DeviceCase DEVICES[] = {
 // Only the names that lead to a stream the program has, or to the null device; the serial
 // line and the further printer ports are plain file names.
 constexpr DeviceCase DEVICES[] = {
-    {"CON", DeviceMeaning::console, ""},
-    {"USER", DeviceMeaning::console, ""},
-    {"ERR", DeviceMeaning::standard_error, ""},
-    {"PRN", DeviceMeaning::standard_output, ""},
-    {"LPT1", DeviceMeaning::standard_output, ""},
-    {"LPT2", DeviceMeaning::plain_name, ""},
-    {"LPT4", DeviceMeaning::plain_name, ""},
-    {"NUL", DeviceMeaning::system_path, "/dev/null"},
-    {"COM1", DeviceMeaning::plain_name, ""},
-    {"AUX", DeviceMeaning::plain_name, ""},
-    {"LINE", DeviceMeaning::plain_name, ""},
-    {"COM2", DeviceMeaning::plain_name, ""},
+    {"CON", DeviceMeaning::console, ""},          {"USER", DeviceMeaning::console, ""},
+    {"ERR", DeviceMeaning::standard_error, ""},   {"PRN", DeviceMeaning::standard_output, ""},
+    {"LPT1", DeviceMeaning::standard_output, ""}, {"LPT2", DeviceMeaning::plain_name, ""},
+    {"LPT4", DeviceMeaning::plain_name, ""},      {"NUL", DeviceMeaning::system_path, "/dev/null"},
+    {"COM1", DeviceMeaning::plain_name, ""},      {"AUX", DeviceMeaning::plain_name, ""},
+    {"LINE", DeviceMeaning::plain_name, ""},      {"COM2", DeviceMeaning::plain_name, ""},
     {"con", DeviceMeaning::plain_name, ""},  // the table's names come in capitals
 };
 #endif
