@@ -63,8 +63,6 @@ struct InputWindow {
     HeldFiller held_filler;
     std::array<unsigned char, FILE_BUFFER_SIZE> later_block{};  // read past held filler
     int later_length = 0;
-
-    bool used_up() const { return read_position == filled_length; }
 };
 
 // The output record being built and what the screen line owes. Changed only by the output
