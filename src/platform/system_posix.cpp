@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 namespace linefit::platform {
 
@@ -164,6 +165,38 @@ Opened open_existing(std::string_view name, OpenMode mode) {
         return {NO_HANDLE, error, false};
     }
     return {handle, SystemError::none, S_ISFIFO(status.st_mode)};
+}
+
+OpenedToRead open_to_read(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) {
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    const std::string path(name);
+    Handle handle;
+    do {
+        handle = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) return {NO_HANDLE, last_error(), errno == EISDIR};
+
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) {
+        const SystemError error = last_error();
+        ::close(handle);
+        return {NO_HANDLE, error, false};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ::close(handle);
+        return {NO_HANDLE, SystemError::access_denied, true};
+    }
+    return {handle, SystemError::none, false};
+}
+
+Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::pread(handle, into, size, static_cast<off_t>(offset));
+        if (got >= 0) return {got, SystemError::none};
+        if (errno != EINTR) return {0, last_error()};
+    }
 }
 
 void close_handle(Handle handle) {
