@@ -81,8 +81,10 @@ void for_each_field(std::string_view line, Separator separator, Visit&& visit) {
         if (*at == '"') {
             bool doubled = false;
             const char* close = fields_detail::quoted_end(at + 1, end, doubled);
+            // After the closing quote: the separator, a comment or the line's end, past
+            // blanks that are no separator here.
             const char* after = close == end ? end : close + 1;
-            while (after != end && trimmed(*after))
+            while (!runs && after != end && trimmed(*after))
                 ++after;
             if (close != end && (after == end || ends_field(*after))) {
                 field = {std::string_view(at + 1, static_cast<std::size_t>(close - at - 1)), true,

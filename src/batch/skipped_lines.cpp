@@ -24,10 +24,11 @@ std::string role_name(FieldRole role) {
     return "?";
 }
 
-// "y in column 2" or "y in column 2 (temp)".
+// "y in column 2", or with the header's name for it, "y in column 2 (temp)".
 std::string field_name(const SkippedLine& skipped) {
-    std::string name = role_name(skipped.role) + " in column " + std::to_string(skipped.column);
-    if (!skipped.column_name.empty()) {
+    const std::string role = role_name(skipped.role);
+    std::string name = role + " in column " + std::to_string(skipped.column);
+    if (!skipped.column_name.empty() && skipped.column_name != role) {
         name += " (" + shown_text(skipped.column_name, SHOWN_FIELD) + ")";
     }
     return name;

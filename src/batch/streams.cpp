@@ -24,6 +24,10 @@ void MessageStream::say(std::string_view line) {
     whole.reserve(line.size() + 1);
     whole.append(line);
     whole += '\n';
+    if (captured_ != nullptr) {
+        captured_->append(whole);
+        return;
+    }
     write_all(handle_, whole);
 }
 

@@ -32,12 +32,15 @@ class RecordStream {
 class MessageStream {
   public:
     explicit MessageStream(platform::Handle handle = platform::STANDARD_ERROR) : handle_(handle) {}
+    // Messages kept in `captured` instead of written (for tests).
+    explicit MessageStream(std::string& captured) : captured_(&captured) {}
 
     // Writes the line and its LF.
     void say(std::string_view line);
 
   private:
-    platform::Handle handle_;
+    platform::Handle handle_ = platform::NO_HANDLE;
+    std::string* captured_ = nullptr;
 };
 
 // Writes all of text, as far as the system takes it; the reason when it refuses.
