@@ -1,12 +1,11 @@
 // One input's fit.
 #include "batch/input_fit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
-#include "batch/input_reader.h"
-#include "batch/line_splitter.h"
 #include "batch/text_escapes.h"
-#include "platform/system.h"
 
 namespace linefit::batch {
 
@@ -45,10 +44,36 @@ std::string fit_problem(const FitFigures& figures) {
     return beyond + " beyond the range of a double";
 }
 
-// Reads the whole input from the handle into the reader; the system's reason when a read
-// fails. Standard input arrives here block by block, as a pushed source would.
-platform::SystemError read_blocks(platform::Handle handle, LineSplitter& splitter,
+FitRecord failed_record(std::string_view input, std::string error) {
+    FitRecord record;
+    record.input = std::string(input);
+    record.error = std::move(error);
+    return record;
+}
+
+}  // namespace
+
+platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
+                                 LineSplitter& splitter, InputReader& reader) {
+    const auto block = std::make_unique<char[]>(BLOCK_SIZE);
+    for (std::uint64_t at = begin; at < end;) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK_SIZE, end - at));
+        const platform::Transfer got = platform::read_bytes_at(handle, at, block.get(), wanted);
+        if (got.error != platform::SystemError::none) return got.error;
+        if (got.count == 0) break;
+        splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
+        if (reader.stopped()) return platform::SystemError::none;
+        at += static_cast<std::uint64_t>(got.count);
+    }
+    splitter.finish(reader);
+    return platform::SystemError::none;
+}
+
+platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
                                   InputReader& reader) {
+    // Each block is pushed into the splitter as it comes: a second reader of the same bytes
+    // (the dialogue's runtime, for the classic figures) can be handed the same blocks.
     const auto block = std::make_unique<char[]>(BLOCK_SIZE);
     for (;;) {
         const platform::Transfer got = platform::read_bytes(handle, block.get(), BLOCK_SIZE);
@@ -61,21 +86,13 @@ platform::SystemError read_blocks(platform::Handle handle, LineSplitter& splitte
     return platform::SystemError::none;
 }
 
-FitRecord failed_record(std::string_view input, std::string error) {
-    FitRecord record;
-    record.input = std::string(input);
-    record.error = std::move(error);
-    return record;
-}
-
-}  // namespace
-
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
                                  MessageStream& messages) {
     const std::string shown = shown_text(input);
     // Step 1: the source.
     platform::Handle handle = platform::STANDARD_INPUT;
     const bool is_file = input != "-";
+    bool is_regular = false;
     if (is_file) {
         const platform::OpenedToRead opened = platform::open_to_read(input);
         if (opened.handle == platform::NO_HANDLE) {
@@ -84,13 +101,16 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
             return {failed_record(input, why)};
         }
         handle = opened.handle;
+        is_regular = opened.is_regular;
     }
 
     // Step 2: the points.
     SkipReport report(input, options.quiet, messages);
     InputReader reader(options, input, report, messages);
     LineSplitter splitter;
-    const platform::SystemError read_error = read_blocks(handle, splitter, reader);
+    const platform::SystemError read_error =
+        is_regular ? read_range(handle, 0, UINT64_MAX, splitter, reader)
+                   : read_stream(handle, splitter, reader);
     if (is_file) platform::close_handle(handle);
     report.summarize();
     if (read_error != platform::SystemError::none) {

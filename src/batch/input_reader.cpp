@@ -80,9 +80,10 @@ void InputReader::line(std::string_view text, std::uint64_t number) {
     if (chosen.count == 0) return;  // a blank line, or a comment
     if (!header_decided_) {
         header_decided_ = true;
-        if (is_header(chosen, text, number)) return;
+        const bool binary = text.find('\0') != std::string_view::npos;
+        if (!binary && is_header(chosen, text, number)) return;
     }
-    take_point(chosen, number);
+    take_point(chosen, text, number);
 }
 
 void InputReader::overlong(std::uint64_t number) {
@@ -90,7 +91,7 @@ void InputReader::overlong(std::uint64_t number) {
     SkippedLine skipped;
     skipped.line = number;
     skipped.reason = SkipReason::overlong;
-    skip(skipped, only_group_);
+    skip(skipped, only_group_, {});
 }
 
 InputReader::ChosenFields InputReader::chosen_fields(std::string_view text) const {
@@ -164,7 +165,8 @@ bool InputReader::is_header(const ChosenFields& chosen, std::string_view text,
     return true;
 }
 
-void InputReader::take_point(const ChosenFields& chosen, std::uint64_t number) {
+void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
+                             std::uint64_t number) {
     // Step 1: the group, when its field is there, so that a skipped line counts in it.
     Group* group = only_group_;
     if (group_column_ != 0 && chosen.has_group) {
@@ -181,17 +183,17 @@ void InputReader::take_point(const ChosenFields& chosen, std::uint64_t number) {
                       : !chosen.has_y ? FieldRole::y
                                       : FieldRole::group;
         absent.column = !chosen.has_x ? x_column_ : !chosen.has_y ? y_column_ : group_column_;
-        skip(absent, group);
+        skip(absent, group, text);
         return;
     }
     const FieldValue x = read_field_value(chosen.x, decimal_mark_);
     if (!is_number(x.kind)) {
-        skip_for_value(chosen.x, x, FieldRole::x, x_column_, number, group);
+        skip(value_skip(chosen.x, x, FieldRole::x, x_column_, number), group, text);
         return;
     }
     const FieldValue y = read_field_value(chosen.y, decimal_mark_);
     if (!is_number(y.kind)) {
-        skip_for_value(chosen.y, y, FieldRole::y, y_column_, number, group);
+        skip(value_skip(chosen.y, y, FieldRole::y, y_column_, number), group, text);
         return;
     }
 
@@ -209,8 +211,8 @@ void InputReader::take_point(const ChosenFields& chosen, std::uint64_t number) {
     group->sums.add(big_x, big_y);
 }
 
-void InputReader::skip_for_value(const Field& field, const FieldValue& value, FieldRole role,
-                                 std::uint64_t column, std::uint64_t number, Group* group) {
+SkippedLine InputReader::value_skip(const Field& field, const FieldValue& value, FieldRole role,
+                                    std::uint64_t column, std::uint64_t number) const {
     SkippedLine skipped;
     skipped.line = number;
     skipped.reason = reason_for(value.kind);
@@ -219,10 +221,12 @@ void InputReader::skip_for_value(const Field& field, const FieldValue& value, Fi
     skipped.column_name = column_name(column);
     skipped.text = field.text;
     skipped.decimal_comma = options_.decimal_comma;
-    skip(skipped, group);
+    return skipped;
 }
 
-void InputReader::skip(SkippedLine skipped, Group* group) {
+void InputReader::skip(SkippedLine skipped, Group* group, std::string_view text) {
+    // A NUL byte says more about the line than any one field: binary data.
+    if (text.find('\0') != std::string_view::npos) skipped.reason = SkipReason::binary;
     if (options_.strict) {
         const std::string reason = skip_reason_text(skipped);
         failure_ = "line " + std::to_string(skipped.line) + ": " + reason;

@@ -2,11 +2,11 @@
 // one point or nothing. At the input's first lines it settles the layout: the separator (from
 // the first line with more than one field), the header, and the columns chosen by name. The
 // first line with fields is the header when columns are chosen by name, and otherwise when a
-// chosen column holds a word there (a text that is neither a number nor a missing value); a
-// header with a number in a chosen column is still taken as the header, with a warning, so
-// that no line is passed over unsaid. Every later line with fields gives its point to its
-// group's exact sums, or is skipped with its reason; with --strict the first skipped line ends
-// the input with a failure instead.
+// chosen column holds a word there and the line holds no NUL byte (a text that is neither a number
+// nor a missing value); a header with a number in a chosen column is still taken as the header,
+// with a warning, so that no line is passed over unsaid. Every later line with fields gives its
+// point to its group's exact sums, or is skipped with its reason; with --strict the first skipped
+// line ends the input with a failure instead.
 #pragma once
 
 #include <cstdint>
@@ -50,11 +50,12 @@ class InputReader {
     ChosenFields chosen_fields(std::string_view text) const;
     void read_header_names(std::string_view text, std::uint64_t number);
     bool is_header(const ChosenFields& chosen, std::string_view text, std::uint64_t number);
-    void take_point(const ChosenFields& chosen, std::uint64_t number);
-    // Skips a line for the reason a field's value gives.
-    void skip_for_value(const Field& field, const FieldValue& value, FieldRole role,
-                        std::uint64_t column, std::uint64_t number, Group* group);
-    void skip(SkippedLine skipped, Group* group);
+    void take_point(const ChosenFields& chosen, std::string_view text, std::uint64_t number);
+    // The skipped line for the reason a field's value gives.
+    SkippedLine value_skip(const Field& field, const FieldValue& value, FieldRole role,
+                           std::uint64_t column, std::uint64_t number) const;
+    // Counts the line in its group (if known) and the report, or with --strict ends the input.
+    void skip(SkippedLine skipped, Group* group, std::string_view text);
     std::string_view column_name(std::uint64_t column) const;
     void set_last_column();
 

@@ -133,8 +133,9 @@ void RecordWriter::write_table() {
             if (column != 0) line += "  ";
             if (!left) line.append(pad, ' ');
             line += row[column];
-            if (left && column + 1 < columns) line.append(pad, ' ');
+            if (left) line.append(pad, ' ');
         }
+        line.erase(line.find_last_not_of(' ') + 1);
         out_.put(line + "\n");
     }
 }

@@ -70,6 +70,8 @@ std::string skip_reason_text(const SkippedLine& skipped) {
                    (skipped.fields == 1 ? " field" : " fields");
         case SkipReason::overlong:
             return "the line is longer than " + std::to_string(LONGEST_LINE) + " bytes";
+        case SkipReason::binary:
+            return "the line holds a NUL byte: binary data, or UTF-16 text";
     }
     return "?";
 }
@@ -84,6 +86,8 @@ SkipReport::Kind SkipReport::kind_of(SkipReason reason) {
             return missing_value;
         case SkipReason::not_a_number:
             return not_a_number;
+        case SkipReason::binary:
+            return binary;
         case SkipReason::out_of_range:
         case SkipReason::too_many_digits:
             return out_of_range;
@@ -107,7 +111,8 @@ void SkipReport::summarize() {
     if (quiet_ || total_ <= WARNINGS_PER_INPUT) return;
     static constexpr const char* KIND_WORDS[KIND_COUNT] = {
         "with a missing value", "with a value that is not a number",
-        "with a value beyond the range of a double", "with too few fields", "too long"};
+        "with a value beyond the range of a double", "with too few fields", "too long",
+        "with a NUL byte"};
     std::string text =
         "linefit-batch: " + input_name_ + ": " + std::to_string(total_) + " lines skipped in all";
     const char* separator = ": ";

@@ -21,6 +21,7 @@ enum class SkipReason : std::uint8_t {
     too_many_digits,  // the field is a number of more than 1000 significant digits
     absent,           // the line has too few fields to reach the column
     overlong,         // the line is longer than the longest line kept
+    binary,           // the line holds a NUL byte
 };
 
 enum class FieldRole : std::uint8_t { x, y, group };
@@ -64,6 +65,7 @@ class SkipReport {
         out_of_range,
         too_few_fields,
         too_long,
+        binary,
         KIND_COUNT
     };
     static Kind kind_of(SkipReason reason);

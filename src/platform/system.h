@@ -98,6 +98,7 @@ struct OpenedToRead {
     Handle handle = NO_HANDLE;
     SystemError error = SystemError::none;
     bool is_directory = false;  // the name is a folder (and error is access_denied)
+    bool is_regular = false;    // a regular file, which can be read at any offset
 };
 
 // Opens an existing file to read it, by a name of any length, as a program that reads files

@@ -176,7 +176,7 @@ OpenedToRead open_to_read(std::string_view name) {
     do {
         handle = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     } while (handle < 0 && errno == EINTR);
-    if (handle < 0) return {NO_HANDLE, last_error(), errno == EISDIR};
+    if (handle < 0) return {NO_HANDLE, last_error(), errno == EISDIR, false};
 
     struct stat status {};
     if (::fstat(handle, &status) != 0) {
@@ -188,7 +188,7 @@ OpenedToRead open_to_read(std::string_view name) {
         ::close(handle);
         return {NO_HANDLE, SystemError::access_denied, true};
     }
-    return {handle, SystemError::none, false};
+    return {handle, SystemError::none, false, S_ISREG(status.st_mode)};
 }
 
 Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size) {

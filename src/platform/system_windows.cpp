@@ -210,9 +210,10 @@ OpenedToRead open_to_read(std::string_view name) {
         const DWORD attributes = ::GetFileAttributesA(path.c_str());
         const bool directory =
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        return {NO_HANDLE, directory ? SystemError::access_denied : error, directory};
+        return {NO_HANDLE, directory ? SystemError::access_denied : error, directory, false};
     }
-    if (::GetFileType(opened) == FILE_TYPE_CHAR) {
+    const DWORD type = ::GetFileType(opened);
+    if (type == FILE_TYPE_CHAR) {
         ::CloseHandle(opened);
         return {NO_HANDLE, SystemError::not_found, false};
     }
@@ -220,9 +221,9 @@ OpenedToRead open_to_read(std::string_view name) {
         ::_open_osfhandle(reinterpret_cast<intptr_t>(opened), _O_BINARY | _O_RDONLY);
     if (handle < 0) {
         ::CloseHandle(opened);
-        return {NO_HANDLE, SystemError::no_more_handles, false};
+        return {NO_HANDLE, SystemError::no_more_handles, false, false};
     }
-    return {handle, SystemError::none, false};
+    return {handle, SystemError::none, false, type == FILE_TYPE_DISK};
 }
 
 Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size) {

@@ -1,5 +1,5 @@
-// The README's quick start, 'cmake --workflow --preset default', builds the program alone,
-// so that a newcomer runs it within seconds; the test workflow builds and runs everything.
+// The README's quick start, 'cmake --workflow --preset default', builds the two programs
+// alone, so that a newcomer runs them within seconds; the test workflow builds and runs everything.
 // Read from the presets file itself, with a JSON reader just large enough for it.
 #include <gtest/gtest.h>
 
@@ -113,13 +113,14 @@ const Json& build_step(const Json& all, const std::string& workflow) {
     throw std::runtime_error("no build step in " + workflow);
 }
 
-TEST(QuickStart, TheDefaultWorkflowBuildsTheProgramAlone) {
+TEST(QuickStart, TheDefaultWorkflowBuildsTheProgramsAlone) {
     const Json all = presets();
     const Json& build = build_step(all, "default");
     ASSERT_TRUE(build.has("targets"));
-    ASSERT_EQ(build["targets"].items.size(), 1u);
+    ASSERT_EQ(build["targets"].items.size(), 2u);
     EXPECT_EQ(build["targets"].items[0].text, "linefit");
-    // ./build/linefit is where the quick start finds it.
+    EXPECT_EQ(build["targets"].items[1].text, "linefit-batch");
+    // ./build/linefit and ./build/linefit-batch are where the quick start finds them.
     const Json& configure = all["configurePresets"].named(build["configurePreset"].text);
     EXPECT_EQ(configure["binaryDir"].text, "${sourceDir}/build");
 }

@@ -1,6 +1,7 @@
 // Whole runs as golden transcripts. Each folder under data/e2e holds one run:
-//   run     lines "input: pipe|file|null|terminal", "output: pipe|file|terminal" and
-//           "arguments: ..." (blank-separated), each optional (pipe, pipe, none);
+//   run     lines "input: pipe|file|null|terminal", "output: pipe|file|terminal",
+//           "arguments: ..." (blank-separated) and "program: linefit|linefit-batch", each
+//           optional (pipe, pipe, none, linefit);
 //   stdin   the bytes typed or piped in (on a terminal, \x04 at a line start ends input);
 //   stdout, stderr, status   the exact bytes and the exit status expected;
 //   files/  files the run finds in its working folder (the data files it opens).
@@ -48,6 +49,8 @@ test::RunSetup read_run(const fs::path& folder) {
         if (key == "arguments") {
             while (words >> word)
                 setup.arguments.push_back(word);
+        } else if (key == "program" && words >> word) {
+            setup.program = word == "linefit-batch" ? LINEFIT_BATCH_BINARY : LINEFIT_BINARY;
         } else if (key == "input" && words >> word) {
             setup.input_kind = word == "terminal" ? InputKind::terminal
                                : word == "file"   ? InputKind::file
