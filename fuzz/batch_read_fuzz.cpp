@@ -10,7 +10,7 @@
 
 #include "batch/input_reader.h"
 #include "batch/line_splitter.h"
-#include "numeric/exact_fit.h"
+#include "support/exact_points.h"
 
 namespace {
 
@@ -33,19 +33,6 @@ std::vector<PointSums> read_groups(std::string_view text, std::size_t block) {
     for (const Group& group : reader.groups().groups())
         sums.push_back(group.sums.total());
     return sums;
-}
-
-bool same_figure(const Figure& a, const Figure& b) {
-    return a.state == b.state &&
-           (a.state != FigureState::value || double_bits(a.value) == double_bits(b.value));
-}
-
-bool same_figures(const FitFigures& a, const FitFigures& b) {
-    return a.outcome == b.outcome && same_figure(a.mean_x, b.mean_x) &&
-           same_figure(a.mean_y, b.mean_y) && same_figure(a.intercept, b.intercept) &&
-           same_figure(a.slope, b.slope) && same_figure(a.se_intercept, b.se_intercept) &&
-           same_figure(a.se_slope, b.se_slope) && same_figure(a.resid_sd, b.resid_sd) &&
-           same_figure(a.r, b.r) && same_figure(a.r2, b.r2);
 }
 
 void check_blocks(std::string_view text, std::size_t block) {
@@ -74,18 +61,12 @@ void check_fast_against_general(std::string_view text) {
     ExactSums fast;
     PointSums general;
     for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
-        const DecimalScan x = scan_decimal(numbers[i], '.');
-        const DecimalScan y = scan_decimal(numbers[i + 1], '.');
-        if (x.kind == DecimalKind::short_form && y.kind == DecimalKind::short_form) {
-            fast.add(x.value, y.value);
-        } else {
-            fast.add(big_decimal(numbers[i], '.'), big_decimal(numbers[i + 1], '.'));
-        }
+        test::add_as_read(fast, numbers[i], numbers[i + 1]);
         add_point(general, big_decimal(numbers[i], '.'), big_decimal(numbers[i + 1], '.'));
     }
     const PointSums total = fast.total();
     if (!same_sums(total, general)) std::abort();
-    if (!same_figures(fit_figures(total), fit_figures(general))) std::abort();
+    if (!test::same_figures(fit_figures(total), fit_figures(general))) std::abort();
 }
 
 }  // namespace

@@ -16,9 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "numeric/exact_fit.h"
-#include "numeric/exact_sums.h"
-#include "numeric/real.h"
+#include "support/exact_points.h"
 
 namespace {
 
@@ -55,29 +53,6 @@ std::string value_text(std::mt19937_64& random, int shape, std::uint64_t index) 
     }
 }
 
-bool same_figure(const Figure& a, const Figure& b) {
-    return a.state == b.state &&
-           (a.state != FigureState::value || double_bits(a.value) == double_bits(b.value));
-}
-
-bool same_figures(const FitFigures& a, const FitFigures& b) {
-    return a.outcome == b.outcome && same_figure(a.mean_x, b.mean_x) &&
-           same_figure(a.mean_y, b.mean_y) && same_figure(a.intercept, b.intercept) &&
-           same_figure(a.slope, b.slope) && same_figure(a.se_intercept, b.se_intercept) &&
-           same_figure(a.se_slope, b.se_slope) && same_figure(a.resid_sd, b.resid_sd) &&
-           same_figure(a.r, b.r) && same_figure(a.r2, b.r2);
-}
-
-void add_as_read(ExactSums& sums, const std::string& x, const std::string& y) {
-    const DecimalScan x_scan = scan_decimal(x, '.');
-    const DecimalScan y_scan = scan_decimal(y, '.');
-    if (x_scan.kind == DecimalKind::short_form && y_scan.kind == DecimalKind::short_form) {
-        sums.add(x_scan.value, y_scan.value);
-    } else {
-        sums.add(big_decimal(x, '.'), big_decimal(y, '.'));
-    }
-}
-
 // Checks one data set; false on a mismatch.
 bool check_data_set(std::uint64_t seed) {
     std::mt19937_64 random(seed);
@@ -89,16 +64,12 @@ bool check_data_set(std::uint64_t seed) {
     std::vector<ExactSums> pieces(parts);
     PointSums general;
     for (std::uint64_t i = 0; i < points; ++i) {
-        std::string x = value_text(random, x_shape, i);
-        std::string y = value_text(random, y_shape, i);
-        const DecimalKind x_kind = scan_decimal(x, '.').kind;
-        const DecimalKind y_kind = scan_decimal(y, '.').kind;
-        const bool usable =
-            (x_kind == DecimalKind::short_form || x_kind == DecimalKind::long_form) &&
-            (y_kind == DecimalKind::short_form || y_kind == DecimalKind::long_form);
-        if (!usable) continue;  // beyond the range of a double: the reader skips such a line
-        add_as_read(as_read, x, y);
-        add_as_read(pieces[i * parts / points], x, y);
+        const std::string x = value_text(random, x_shape, i);
+        const std::string y = value_text(random, y_shape, i);
+        // A value beyond the range of a double: the reader skips such a line.
+        if (!test::both_numbers(x, y)) continue;
+        test::add_as_read(as_read, x, y);
+        test::add_as_read(pieces[i * parts / points], x, y);
         add_point(general, big_decimal(x, '.'), big_decimal(y, '.'));
     }
     ExactSums merged;
@@ -106,7 +77,7 @@ bool check_data_set(std::uint64_t seed) {
         merged.merge(pieces[part]);
     const PointSums total = as_read.total();
     return same_sums(total, general) && same_sums(merged.total(), general) &&
-           same_figures(fit_figures(total), fit_figures(general));
+           test::same_figures(fit_figures(total), fit_figures(general));
 }
 
 }  // namespace

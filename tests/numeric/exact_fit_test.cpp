@@ -16,6 +16,7 @@
 
 #include "numeric/exact_sums.h"
 #include "support/bit_patterns.h"
+#include "support/exact_points.h"
 
 namespace linefit {
 namespace {
@@ -85,17 +86,8 @@ void expect_figures(const FitFigures& figures, const ReferenceCase& c, const cha
 
 // The points added as the batch reader adds them: short forms the fast way.
 void add_as_read(ExactSums& sums, const std::string& x, const std::string& y) {
-    const DecimalScan x_scan = scan_decimal(x, '.');
-    const DecimalScan y_scan = scan_decimal(y, '.');
-    ASSERT_TRUE(x_scan.kind == DecimalKind::short_form || x_scan.kind == DecimalKind::long_form)
-        << x;
-    ASSERT_TRUE(y_scan.kind == DecimalKind::short_form || y_scan.kind == DecimalKind::long_form)
-        << y;
-    if (x_scan.kind == DecimalKind::short_form && y_scan.kind == DecimalKind::short_form) {
-        sums.add(x_scan.value, y_scan.value);
-    } else {
-        sums.add(big_decimal(x, '.'), big_decimal(y, '.'));
-    }
+    ASSERT_TRUE(test::both_numbers(x, y)) << x << " " << y;
+    test::add_as_read(sums, x, y);
 }
 
 class ExactReference : public ::testing::TestWithParam<ReferenceCase> {};

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/exact_points.h"
+
 namespace linefit {
 namespace {
 
@@ -74,17 +76,8 @@ std::string random_value(std::mt19937_64& random) {
 
 // The point added to both: the exact sums as a reader adds it, and plain big sums.
 void add_both(ExactSums& sums, PointSums& reference, const std::string& x, const std::string& y) {
-    const DecimalScan x_scan = scan_decimal(x, '.');
-    const DecimalScan y_scan = scan_decimal(y, '.');
-    ASSERT_TRUE(x_scan.kind == DecimalKind::short_form || x_scan.kind == DecimalKind::long_form)
-        << x;
-    ASSERT_TRUE(y_scan.kind == DecimalKind::short_form || y_scan.kind == DecimalKind::long_form)
-        << y;
-    if (x_scan.kind == DecimalKind::short_form && y_scan.kind == DecimalKind::short_form) {
-        sums.add(x_scan.value, y_scan.value);
-    } else {
-        sums.add(big_decimal(x, '.'), big_decimal(y, '.'));
-    }
+    ASSERT_TRUE(test::both_numbers(x, y)) << x << " " << y;
+    test::add_as_read(sums, x, y);
     add_point(reference, big_decimal(x, '.'), big_decimal(y, '.'));
 }
 
