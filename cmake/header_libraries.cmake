@@ -5,13 +5,18 @@
 # /usr/include as a whole, whose C library headers are not the target's; these libraries are
 # plain C++ over the standard library and build for every target.
 
-# linefit_header_library(<target> <folder> <a header below the folder> <package>)
+# linefit_header_library(<target> <folder> <a header below the folder> <package> [OPTIONAL])
+# Without OPTIONAL a library that is not found stops the configuration with the package to
+# install; with it, the target is simply not made.
 function(linefit_header_library target folder probe package)
+    cmake_parse_arguments(LIBRARY "OPTIONAL" "" "" ${ARGN})
     string(MAKE_C_IDENTIFIER "LINEFIT_${folder}_INCLUDE_DIR" variable)
     string(TOUPPER ${variable} variable)
     find_path(${variable} ${folder}/${probe} PATHS /usr/include /usr/local/include
               NO_CMAKE_FIND_ROOT_PATH)
-    if(NOT ${variable})
+    if(NOT ${variable} AND LIBRARY_OPTIONAL)
+        return()
+    elseif(NOT ${variable})
         message(FATAL_ERROR "${folder}/${probe} not found: install ${package}")
     endif()
     set(view ${PROJECT_BINARY_DIR}/header_libraries/${target})

@@ -6,7 +6,10 @@
 
 namespace linefit::batch {
 
-const char* const HELP_TEXT =
+namespace {
+
+// The help text's lines for every system, then where the manual is on this one.
+constexpr char HELP_BODY[] =
     "Usage: linefit-batch [OPTION]... [FILE]...\n"
     "Fit the least-squares line y = a + b*x to the points of each FILE, every figure\n"
     "the double nearest its exact value. With no FILE, or when FILE is -, read\n"
@@ -33,10 +36,15 @@ const char* const HELP_TEXT =
     "the header.\n"
     "\n"
     "Exit status: 0 when every input was fitted, 1 when an input could not be read or\n"
-    "fitted, 2 for a usage error.\n"
-    "The manual: man linefit-batch.\n";
+    "fitted, 2 for a usage error.\n";
+constexpr char POSIX_MANUAL[] =
+    "The manual: man linefit-batch (docs/linefit-batch.1 in the source).\n";
+constexpr char WINDOWS_MANUAL[] =
+    "The manual: linefit-batch.txt, in the folder of linefit-batch.exe.\n";
 
-namespace {
+// LINEFIT_FOR_WINDOWS comes from the build: true where the program is built for Windows.
+const std::string HELP =
+    std::string(HELP_BODY) + (LINEFIT_FOR_WINDOWS ? WINDOWS_MANUAL : POSIX_MANUAL);
 
 constexpr const char* VERSION_TEXT = "linefit-batch " LINEFIT_VERSION "\n";
 constexpr const char* PROGRAM = "linefit-batch";
@@ -95,6 +103,10 @@ CommandLine usage_error(const std::string& problem) {
 
 }  // namespace
 
+const std::string& help_text() {
+    return HELP;
+}
+
 CommandLine read_command_line(int argc, const char* const* argv) {
     CLI::App app{"", PROGRAM};
     app.set_help_flag();
@@ -120,7 +132,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& error) {
         return usage_error(usage_problem(error));
     }
-    if (help) return {std::nullopt, HELP_TEXT, false, 0};
+    if (help) return {std::nullopt, HELP, false, 0};
     if (version) return {std::nullopt, VERSION_TEXT, false, 0};
 
     std::string problem;

@@ -43,6 +43,6 @@ inline constexpr int EXIT_USAGE = 2;
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // The text of --help.
-extern const char* const HELP_TEXT;
+const std::string& help_text();
 
 }  // namespace linefit::batch

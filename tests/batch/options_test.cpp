@@ -54,7 +54,7 @@ TEST(Options, HelpAndVersion) {
     for (const char* help : {"--help", "-h"}) {
         const CommandLine line = read({help});
         EXPECT_FALSE(line.options);
-        EXPECT_EQ(line.text, HELP_TEXT);
+        EXPECT_EQ(line.text, help_text());
         EXPECT_EQ(line.status, 0);
         EXPECT_FALSE(line.text_is_error);
     }
@@ -73,7 +73,7 @@ TEST(Options, TheHelpNamesOnlyRealOptions) {
         {"--version", {"--version"}},
     };
     for (const auto& [name, words] : named) {
-        EXPECT_NE(std::string(HELP_TEXT).find(name), std::string::npos) << name;
+        EXPECT_NE(help_text().find(name), std::string::npos) << name;
         EXPECT_EQ(read(words).status, 0) << name;
     }
 }

@@ -361,8 +361,8 @@ TEST(PrintVectors, MatchTheReferenceModel) {
             }
             continue;
         }
-        // Cases marked ambiguous turn on a tie in the 17th digit; ties go to the even 16th
-        // digit as the model chose, so they are checked in full as well.
+        // Cases marked ambiguous turn on a tie in the 17th digit; the printer sends ties to
+        // the even 16th digit, so they are checked in full as well.
         const Field f = real_list_field(x);
         EXPECT_EQ(f.text.view(), c.str("text")) << c.line();
         EXPECT_EQ(
