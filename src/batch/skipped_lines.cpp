@@ -110,8 +110,11 @@ void SkipReport::skipped(const SkippedLine& skipped) {
 void SkipReport::summarize() {
     if (quiet_ || total_ <= WARNINGS_PER_INPUT) return;
     static constexpr const char* KIND_WORDS[KIND_COUNT] = {
-        "with a missing value", "with a value that is not a number",
-        "with a value beyond the range of a double", "with too few fields", "too long",
+        "with a missing value",
+        "with a value that is not a number",
+        "with a value beyond the range of a double",
+        "with too few fields",
+        "too long",
         "with a NUL byte"};
     std::string text =
         "linefit-batch: " + input_name_ + ": " + std::to_string(total_) + " lines skipped in all";
