@@ -3,7 +3,7 @@
 
 #include "batch/line_splitter.h"
 #include "batch/text_escapes.h"
-#include "numeric/decimal_text.h"
+#include "numeric/exact_decimal.h"
 
 namespace linefit::batch {
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "numeric/decimal_text.h"
+#include "numeric/exact_decimal.h"
 #include "numeric/fixed_sum.h"
 #include "numeric/point_sums.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "numeric/big_integer.h"
-#include "numeric/decimal_text.h"
+#include "numeric/exact_decimal.h"
 
 namespace linefit {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "numeric/decimal_text.h"
+#include "numeric/exact_decimal.h"
 #include "numeric/exact_fit.h"
 #include "numeric/exact_sums.h"
 #include "numeric/real.h"

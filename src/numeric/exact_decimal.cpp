@@ -1,5 +1,5 @@
 // Reading a number's text into its exact decimal value.
-#include "numeric/decimal_text.h"
+#include "numeric/exact_decimal.h"
 
 #include "numeric/nearest_double.h"
 

@@ -1,6 +1,6 @@
 // Reading a number's text into its exact decimal value: the forms a number may take, the
 // texts that are not numbers, the short and long forms, and the edges of the range of doubles.
-#include "numeric/decimal_text.h"
+#include "numeric/exact_decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct ShortCase {
     std::int32_t exponent;
 };
 
-TEST(DecimalText, TheFormsOfANumber) {
+TEST(ExactDecimal, TheFormsOfANumber) {
     const ShortCase cases[] = {
         {"0", 0, 0},
         {"-0", 0, 0},
@@ -65,7 +65,7 @@ TEST(DecimalText, TheFormsOfANumber) {
     }
 }
 
-TEST(DecimalText, TheDecimalCommaTakesThePointsPlace) {
+TEST(ExactDecimal, TheDecimalCommaTakesThePointsPlace) {
     const DecimalScan comma = scan_decimal("-1,25", ',');
     ASSERT_EQ(comma.kind, DecimalKind::short_form);
     EXPECT_EQ(comma.value.significand, -125);
@@ -74,7 +74,7 @@ TEST(DecimalText, TheDecimalCommaTakesThePointsPlace) {
     EXPECT_EQ(scan_decimal("1,25", '.').kind, DecimalKind::not_a_number);
 }
 
-TEST(DecimalText, TextsThatAreNotNumbers) {
+TEST(ExactDecimal, TextsThatAreNotNumbers) {
     for (const char* text : {"",
                              "+",
                              "-",
@@ -114,7 +114,7 @@ struct KindCase {
     DecimalKind kind;
 };
 
-TEST(DecimalText, LongFormsAndTheRangeOfDoubles) {
+TEST(ExactDecimal, LongFormsAndTheRangeOfDoubles) {
     const KindCase cases[] = {
         {"1234567890123456789", DecimalKind::long_form},
         {"0.1234567890123456789", DecimalKind::long_form},
@@ -146,7 +146,7 @@ TEST(DecimalText, LongFormsAndTheRangeOfDoubles) {
     }
 }
 
-TEST(DecimalText, BigFormKeepsEveryDigit) {
+TEST(ExactDecimal, BigFormKeepsEveryDigit) {
     const BigDecimal big = big_decimal("-12345678901234567890.123456789012345678900", '.');
     EXPECT_EQ(big.significand, BigInteger("-123456789012345678901234567890123456789"));
     EXPECT_EQ(big.exponent, -19);
@@ -157,7 +157,7 @@ TEST(DecimalText, BigFormKeepsEveryDigit) {
     EXPECT_EQ(zero.significand, 0);
 }
 
-TEST(DecimalText, BigFormOfAShortOne) {
+TEST(ExactDecimal, BigFormOfAShortOne) {
     const BigDecimal big = big_decimal(ShortDecimal{-1500, -3});
     EXPECT_EQ(big.significand, -15);
     EXPECT_EQ(big.exponent, -1);
