@@ -95,7 +95,7 @@ IoFailure read_repeat_count(std::string_view text, std::uint16_t& count) {
     return IoFailure::none;
 }
 
-IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
+IoFailure scan_value(Unit& unit, ScannerState& state) {
     state.ended_with_record = false;
     state.value_form = ValueForm::plain_value;
     clear_value(state);
@@ -103,15 +103,15 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
     for (;;) {
         if (state.value_form == ValueForm::plain_value) take_plain_run(unit, state);
         unsigned char c = 0;
-        LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
+        LINEFIT_FORWARD_FAILURE(next_char(unit, c));
 
         // End of the record's content: move to the next record.
         if (ends_record_content(c)) {
             unread_char(unit);
-            LINEFIT_FORWARD_FAILURE(next_record(rt, unit));
+            LINEFIT_FORWARD_FAILURE(next_record(unit));
             if (state.value_form == ValueForm::quoted_value) {
                 // A quoted value goes on in the next record after its first character.
-                LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
+                LINEFIT_FORWARD_FAILURE(next_char(unit, c));
                 continue;
             }
             if (!state.is_null() || count_read) state.ended_with_record = true;
@@ -125,7 +125,7 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
                 continue;
             }
             unsigned char after = 0;
-            LINEFIT_FORWARD_FAILURE(next_char(rt, unit, after));
+            LINEFIT_FORWARD_FAILURE(next_char(unit, after));
             if (after == APOSTROPHE) {
                 append(state, after);
                 continue;
@@ -215,18 +215,18 @@ IoFailure give_real(const ScannerState& state, Real& item) {
     return IoFailure::none;
 }
 
-IoFailure read_list_values(Runtime& rt, Unit& unit, std::span<Real* const> items) {
+IoFailure read_list_values(Unit& unit, std::span<Real* const> items) {
     ScannerState state;
     for (Real* item : items) {
         if (state.last_separator == SLASH_SEPARATOR && state.pending_repeat == 0) break;
         if (state.pending_repeat > 0) {
             --state.pending_repeat;  // the kept value again
         } else
-            LINEFIT_FORWARD_FAILURE(scan_value(rt, unit, state));
+            LINEFIT_FORWARD_FAILURE(scan_value(unit, state));
         LINEFIT_FORWARD_FAILURE(give_real(state, *item));
     }
     // A repeat still pending is dropped; the next statement starts at a new record.
-    if (!state.ended_with_record) return next_record(rt, unit);
+    if (!state.ended_with_record) return next_record(unit);
     return IoFailure::none;
 }
 

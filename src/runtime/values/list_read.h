@@ -45,7 +45,7 @@ struct ScannerState {
 // Scans the next value of the unit into the scanner state. Leaves the unit right after the
 // separator that ended the value (at the start of the next record when the record end ended
 // it, with ended_with_record set), or right after the "*" of a failing repeat count.
-IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state);
+IoFailure scan_value(Unit& unit, ScannerState& state);
 
 // The repeat count written before a "*": an optional sign, then decimal digits, or an
 // optional decimal base (empty or 0: 16), "#" and digits of that base. The count is the low
@@ -60,6 +60,6 @@ IoFailure give_real(const ScannerState& state, Real& item);
 // The items of a list-directed read, after start_read: each item gets the next value (a
 // repeated one while a repeat count is pending) until a slash leaves the rest unchanged; then
 // the rest of the record is skipped unless the last value ended with it.
-IoFailure read_list_values(Runtime& rt, Unit& unit, std::span<Real* const> items);
+IoFailure read_list_values(Unit& unit, std::span<Real* const> items);
 
 }  // namespace linefit

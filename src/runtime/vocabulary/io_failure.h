@@ -44,7 +44,7 @@ constexpr IoFailure raise_io_failure(IoFailure kind) {
     return kind;
 }
 
-// Passes a failure up to the caller untouched: `LINEFIT_FORWARD_FAILURE(next_char(rt, u, c));`
+// Passes a failure up to the caller untouched: `LINEFIT_FORWARD_FAILURE(next_char(u, c));`
 // returns from the enclosing function when the call failed and goes on when it did not.
 #define LINEFIT_FORWARD_FAILURE(call)                       \
     do {                                                    \

@@ -7,18 +7,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/byte_stream.h"
+#include "platform/handle_stream.h"
 #include "platform/system.h"
 
 namespace linefit {
 
 inline constexpr int CONSOLE_BUFFER_SIZE = 132;  // typed lines and output records alike
 inline constexpr int FILE_BUFFER_SIZE = 1024;    // the default block size of a disk file
+static_assert(CONSOLE_BUFFER_SIZE <= FILE_BUFFER_SIZE, "one input buffer holds either window");
 // The most characters of a name: a unit's name, the name an OPEN statement looks at, and a
-// reply to the request for a file name.
-inline constexpr int UNIT_NAME_CAPACITY = 81;
+// reply to the request for a file name; the longest name the system is asked to open.
+inline constexpr int UNIT_NAME_CAPACITY = static_cast<int>(platform::LONGEST_NAME);
 
 enum class UnitKind : std::uint8_t { device, sequential_file };
-enum class AccessMode : std::uint8_t { read, write, read_write };
 
 // What the screen line owes after the last output record: nothing (the cursor is at the
 // start of a line), its line end (written by the next record, read or end of the run), or
@@ -38,16 +40,20 @@ struct HeldFiller {
 };
 
 // What a unit is connected to. Set when the unit is connected (runtime/units/unit_table.cpp)
-// and not changed while it stays connected.
+// and not changed while it stays connected. The unit reads and writes through a stream it was
+// given (a standard stream, or a source its connector supplied), or else through the file the
+// system opened for it, which CLOSE gives back.
 struct Connection {
     std::array<char, UNIT_NAME_CAPACITY> name{};
     int name_length = 0;
-    platform::Handle handle = platform::NO_HANDLE;
-    bool owns_handle = false;  // the system opened it for this unit; CLOSE gives it back
+    platform::ByteStream* given = nullptr;
+    platform::HandleStream opened;
     UnitKind kind = UnitKind::device;
-    AccessMode mode = AccessMode::read_write;
     bool stands_for_console = false;  // opened on the console's name: statements use the console
     bool terminal_input = false;      // input is a terminal delivering one typed line per refill
+
+    platform::ByteStream& stream() { return given != nullptr ? *given : opened; }
+    bool owns_opened() const { return given == nullptr && opened.handle() != platform::NO_HANDLE; }
 };
 
 // The window onto the unit's input: a block or typed line of it, and where reading stands.

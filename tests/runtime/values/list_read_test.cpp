@@ -3,7 +3,6 @@
 #include "runtime/values/list_read.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -18,7 +17,7 @@
 namespace linefit {
 namespace {
 
-using test::TempFile;
+using test::MemoryStream;
 
 constexpr Real UNCHANGED = -7.0f;  // what an item held before the read
 
@@ -31,10 +30,9 @@ struct PointRead {
 
 class DataFile {
   public:
-    explicit DataFile(std::string_view bytes) : file_(bytes) {
-        unit_ = &test::connect_sequential(rt_, file_.open_for_reading());
+    explicit DataFile(std::string_view bytes) : file_(std::string(bytes)) {
+        unit_ = &test::connect_sequential(rt_, file_);
     }
-    ~DataFile() { ::close(unit_->connection.handle); }
 
     // One x, y read as a statement would do it, keeping the failure's kind.
     PointRead read_point() {
@@ -43,13 +41,13 @@ class DataFile {
         point.failure =
             test::run_statement_step(rt_, StatementKind::read, ReadFlags{true, true}, unit_, [&] {
                 start_read(rt_, *unit_);
-                return read_list_values(rt_, *unit_, items);
+                return read_list_values(*unit_, items);
             });
         return point;
     }
 
   private:
-    TempFile file_;
+    MemoryStream file_;
     Runtime rt_;
     Unit* unit_ = nullptr;
 };

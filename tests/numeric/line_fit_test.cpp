@@ -1,6 +1,6 @@
 // The line fit: results to the bit for well-posed and degenerate point sets, the fault that
 // ends a fit and what it leaves written, and the reference cases.
-#include "app/line_fit.h"
+#include "numeric/line_fit.h"
 
 #include <gtest/gtest.h>
 
