@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "numeric/number_conversion.h"
 #include "runtime/records/input_records.h"
-#include "runtime/values/number_conversion.h"
 #include "runtime/vocabulary/io_failure.h"
 
 namespace linefit {
@@ -45,6 +45,21 @@ constexpr std::array<bool, 256> SHAPES_VALUE = [] {
     table[LINE_FEED] = true;
     return table;
 }();
+
+// The failure a number text raises, by why it gives no Real.
+IoFailure io_failure_of(NumberFailure failure) {
+    switch (failure) {
+        case NumberFailure::malformed_mantissa:
+            return IoFailure::malformed_mantissa;
+        case NumberFailure::invalid_number:
+            return IoFailure::invalid_number;
+        case NumberFailure::real_overflow:
+            return IoFailure::real_overflow;
+        case NumberFailure::none:
+            break;
+    }
+    return IoFailure::none;
+}
 
 // The run of characters that only join a plain value, taken from the record in one loop:
 // the same as taking them one by one below, without the tests that none of them needs. Stops
@@ -208,8 +223,8 @@ IoFailure give_real(const ScannerState& state, Real& item) {
     // No number is longer than the text the scanner keeps.
     if (state.value_too_long) return raise_io_failure(IoFailure::invalid_number);
     Real value = 0.0f;
-    if (const IoFailure f = convert_real(state.text(), value); f != IoFailure::none) {
-        return raise_io_failure(f);
+    if (const NumberFailure f = convert_real(state.text(), value); f != NumberFailure::none) {
+        return raise_io_failure(io_failure_of(f));
     }
     item = value;
     return IoFailure::none;

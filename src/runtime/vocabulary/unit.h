@@ -27,6 +27,14 @@ enum class UnitKind : std::uint8_t { device, sequential_file };
 // nothing yet because the next record continues it (a prompt left open for its reply).
 enum class LineState : std::uint8_t { at_line_start, line_end_owed, line_continued };
 
+// Input bytes in a fixed array that is not cleared when its unit is made: only the part that
+// a refill filled is ever read. (Clearing every unit's two blocks would cost a run more than
+// its whole reading of a small file.)
+template <std::size_t N>
+struct InputBytes : std::array<unsigned char, N> {
+    InputBytes() {}  // leaves the bytes as they are
+};
+
 // Ctrl+Z and NUL bytes met at the end of an input block, held back until it is known whether
 // more input follows them (then they are handed out as ordinary characters) or not (then they
 // are never seen). Kept as runs of equal bytes, so a run of any length costs no memory.
@@ -59,7 +67,7 @@ struct Connection {
 // The window onto the unit's input: a block or typed line of it, and where reading stands.
 // Changed only by the input records (runtime/records/input_records.cpp).
 struct InputWindow {
-    std::array<unsigned char, FILE_BUFFER_SIZE> buffer{};
+    InputBytes<FILE_BUFFER_SIZE> buffer;
     int filled_length = 0;
     int read_position = 0;
     bool at_end_of_file = false;
@@ -67,7 +75,7 @@ struct InputWindow {
     bool input_ends_line = true;    // the last byte handed out by a refill was LF (or none yet)
     bool at_start_of_input = true;  // nothing read yet: a file's byte-order mark may come
     HeldFiller held_filler;
-    std::array<unsigned char, FILE_BUFFER_SIZE> later_block{};  // read past held filler
+    InputBytes<FILE_BUFFER_SIZE> later_block;  // read past held filler
     int later_length = 0;
 };
 
