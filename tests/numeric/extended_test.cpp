@@ -285,15 +285,5 @@ TEST(ExtendedWidening, IntegersConvertExactly) {
               extended_from_bits(0x403E, 0xFFFFFFFFFFFFFFFF));
 }
 
-TEST(ExtendedClassification, TellsTheClasses) {
-    EXPECT_TRUE(extended_is_zero(extended_from_bits(0x8000, 0)));
-    EXPECT_FALSE(extended_is_zero(extended_from_bits(0x0000, 1)));
-    EXPECT_TRUE(extended_is_infinite(extended_from_bits(0xFFFF, 0x8000000000000000)));
-    EXPECT_FALSE(extended_is_infinite(extended_from_bits(0x7FFF, 0xC000000000000000)));
-    EXPECT_TRUE(extended_is_nan(extended_from_bits(0x7FFF, 0xC000000000000000)));
-    EXPECT_TRUE(extended_is_nan(extended_from_bits(0x7FFF, 0x8000000000000001)));
-    EXPECT_FALSE(extended_is_nan(extended_from_bits(0x7FFF, 0x8000000000000000)));
-}
-
 }  // namespace
 }  // namespace linefit

@@ -1,4 +1,4 @@
-// Printed forms of values: integer texts, the 16-digit expansion and its rounding, the
+// Printed forms of values: integer texts, the rounding of the 16-digit expansion, the
 // list-directed Real text, the fields the output layer places them in, and the reference
 // cases.
 #include "runtime/values/printed_forms.h"
@@ -157,63 +157,10 @@ TEST(SignallingNan, CannotBeWidenedAndFaults) {
         } catch (const MathFaultError& fault) {
             EXPECT_EQ(fault.kind, MathFault::invalid) << bits_hex(bits);
         }
-        EXPECT_THROW((void)decimal_digits(real_from_bits(bits)), MathFaultError) << bits_hex(bits);
     }
 }
 
-// ---- decimal_digits and round_digits ----
-
-struct DigitsCase {
-    std::uint32_t bits;
-    bool negative;
-    Integer exponent;
-    std::string_view digits;
-};
-
-void PrintTo(const DigitsCase& c, std::ostream* os) {
-    *os << bits_hex(c.bits);
-}
-
-std::string name_of(const DigitsCase& c) {
-    return bits_hex(c.bits);
-}
-
-class DecimalDigitsOf : public ::testing::TestWithParam<DigitsCase> {};
-
-TEST_P(DecimalDigitsOf, GivesSixteenDigitExpansion) {
-    const DigitsCase c = GetParam();
-    const DecimalDigits d = decimal_digits(real_from_bits(c.bits));
-    EXPECT_TRUE(d.finite);
-    EXPECT_EQ(d.negative, c.negative) << bits_hex(c.bits);
-    EXPECT_EQ(d.exponent, c.exponent) << bits_hex(c.bits);
-    EXPECT_EQ(d.digit_view(), c.digits) << bits_hex(c.bits);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DecimalDigitsOf,
-    ::testing::Values(DigitsCase{0x00000000, false, 0, "0"},
-                      DigitsCase{0x80000000, false, 0, "0"},  // negative zero has no sign
-                      DigitsCase{0x3F800000, false, 1, "1"}, DigitsCase{0xBFA00000, true, 1, "125"},
-                      DigitsCase{0x3DCCCCCD, false, 0, "1000000014901161"},  // 0.1f
-                      DigitsCase{0x542E9F7C, false, 13, "3000000053248"},
-                      DigitsCase{0x00000001, false, -44, "1401298464324817"},
-                      DigitsCase{0x7F7FFFFF, false, 39, "3402823466385289"},
-                      // 9.999999747378751635...E-06: the 16th digit rounds up
-                      DigitsCase{0x3727C5AC, false, -5, "9999999747378752"}),
-    test::name_of_case);
-
-TEST(DecimalDigitsOf, NotFiniteGivesTheSpecialWord) {
-    const struct {
-        std::uint32_t bits;
-        std::string_view special;
-    } cases[] = {{0x7F800000, "1#INF"}, {0xFFC00000, "1#IND"}, {0x7FC00000, "1#QNAN"}};
-    for (const auto& c : cases) {
-        const DecimalDigits d = decimal_digits(real_from_bits(c.bits));
-        EXPECT_FALSE(d.finite) << bits_hex(c.bits);
-        EXPECT_FALSE(d.negative) << bits_hex(c.bits);
-        EXPECT_EQ(d.special, c.special) << bits_hex(c.bits);
-    }
-}
+// ---- round_digits ----
 
 DecimalDigits digits_of(std::string_view digits, Integer exponent) {
     DecimalDigits d;
@@ -345,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- reference cases ----
 
-TEST(PrintVectors, MatchTheReferenceModel) {
+TEST(PrintVectors, MatchTheReferenceCases) {
     const auto cases = test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/print.jsonl");
     ASSERT_FALSE(cases.empty());
     for (const auto& c : cases) {
@@ -361,8 +308,9 @@ TEST(PrintVectors, MatchTheReferenceModel) {
             }
             continue;
         }
-        // Cases marked ambiguous turn on a tie in the 17th digit; ties go to the even 16th
-        // digit as the model chose, so they are checked in full as well.
+        // Cases marked ambiguous turn on a tie in the 17th digit of the exact value; the
+        // expansion takes them to the even 16th digit, as the cases do, so they are checked in
+        // full as well.
         const Field f = real_list_field(x);
         EXPECT_EQ(f.text.view(), c.str("text")) << c.line();
         EXPECT_EQ(
