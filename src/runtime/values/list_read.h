@@ -1,7 +1,8 @@
 // List-directed reading: the scanner that cuts a unit's records into free-form values
 // (blanks, commas and record ends as separators, null values, the slash, repeat counts,
-// parenthesised and quoted values), the repeat count reader, and the giving of a value to a
-// Real item. All state is fixed in size and lives for one statement.
+// parenthesised and quoted values) and the giving of a value to a Real item. All state is
+// fixed in size and lives for one statement. The text of a repeat count is
+// runtime/values/repeat_count.h's.
 #pragma once
 
 #include <array>
@@ -46,12 +47,6 @@ struct ScannerState {
 // separator that ended the value (at the start of the next record when the record end ended
 // it, with ended_with_record set), or right after the "*" of a failing repeat count.
 IoFailure scan_value(Unit& unit, ScannerState& state);
-
-// The repeat count written before a "*": an optional sign, then decimal digits, or an
-// optional decimal base (empty or 0: 16), "#" and digits of that base. The count is the low
-// 16 bits of the value. Fails with invalid_integer, repeated_base_mark, invalid_base or
-// integer_overflow at the character that shows the fault; a count of 0 is not its concern.
-IoFailure read_repeat_count(std::string_view text, std::uint16_t& count);
 
 // Gives the scanned value to a Real item: a null value leaves it unchanged; a parenthesised
 // or quoted value fails with wrong_value_form; a plain one is converted or fails.

@@ -1,5 +1,5 @@
 // List-directed reading on data files: values, separators, null values, the slash, repeat
-// counts, failures and where each read leaves the file; repeat count texts.
+// counts, failures and where each read leaves the file.
 #include "runtime/values/list_read.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
 #include "support/input_fixture.h"
-#include "support/jsonl.h"
 #include "support/statements.h"
 
 namespace linefit {
@@ -196,26 +195,6 @@ TEST(ListRetry, QuotedValueWithDoubledApostropheAndLineEnd) {
     EXPECT_EQ(last.failure, IoFailure::none);
     EXPECT_EQ(real_hex(last.x), real_hex(2));
     EXPECT_EQ(real_hex(last.y), real_hex(8));
-}
-
-// The repeat count texts of the reference cases.
-TEST(RepeatCount, ReferenceCases) {
-    int checked = 0;
-    for (const test::JsonRecord& r :
-         test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/repeat.jsonl")) {
-        if (r.flag("ambiguous")) continue;
-        std::uint16_t count = 0;
-        IoFailure failure = read_repeat_count(r.str("text"), count);
-        if (failure == IoFailure::none && count == 0) failure = IoFailure::zero_repeat_count;
-        if (r.str("result") == "ok") {
-            EXPECT_EQ(failure, IoFailure::none) << r.line();
-            EXPECT_EQ(count, r.integer("count")) << r.line();
-        } else {
-            EXPECT_EQ(io_failure_number(failure), r.integer("code")) << r.line();
-        }
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
