@@ -15,16 +15,14 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 struct DigitsCase {
     std::uint32_t bits;
     bool negative;
     Integer exponent;
     std::string_view digits;
 };
-
-void PrintTo(const DigitsCase& c, std::ostream* os) {
-    *os << bits_hex(c.bits);
-}
 
 std::string name_of(const DigitsCase& c) {
     return bits_hex(c.bits);
@@ -52,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitsCase{0x7F7FFFFF, false, 39, "3402823466385289"},
                       // 9.999999747378751635...E-06: the 16th digit rounds up
                       DigitsCase{0x3727C5AC, false, -5, "9999999747378752"}),
-    test::name_of_case);
+    test::case_name);
 
 TEST(DecimalDigitsOf, NotFiniteGivesTheSpecialWord) {
     const struct {

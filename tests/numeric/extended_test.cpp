@@ -8,9 +8,12 @@
 #include <limits>
 
 #include "support/bit_patterns.h"
+#include "support/case_names.h"
 
 namespace linefit {
 namespace {
+
+using test::PrintTo;
 
 constexpr FpFlags NONE = 0;
 constexpr FpFlags INEXACT = fp_inexact;
@@ -30,10 +33,6 @@ struct BinaryCase {
     std::uint64_t result_low;
     FpFlags flags;
 };
-
-void PrintTo(const BinaryCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 Extended apply(Op op, Extended a, Extended b, FpFlags& flags) {
     switch (op) {
@@ -159,10 +158,6 @@ struct NarrowingCase {
     std::uint64_t double_bits;
     FpFlags double_flags;
 };
-
-void PrintTo(const NarrowingCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ExtendedNarrowing : public ::testing::TestWithParam<NarrowingCase> {};
 

@@ -22,6 +22,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 constexpr std::uint32_t NO_BITS = 0xDEADBEEF;  // stands in the result to show it untouched
 
 // What one text gives: the failure, and the bits of the result (NO_BITS when untouched).
@@ -46,10 +48,6 @@ struct FormCase {
     std::uint64_t significand;
     int exponent;
 };
-
-void PrintTo(const FormCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.text);
-}
 
 std::string name_of(const FormCase& c) {
     return test::name_from_text(c.text);
@@ -88,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"1.2345678901234567891234", OK, false, 123456789012345678, -17},
         FormCase{"0.000123456789012345678999", OK, false, 123456789012345678, -21},
         FormCase{"1234567890123456789.99", OK, false, 123456789012345678, 1}),
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Exponent, WrittenForm,
@@ -104,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"1e4294967297", OK, false, ONE, 314},
         FormCase{"1e-4294967342", OK, false, ONE, -346},
         FormCase{"1e99999999999999999999999999999999999", OK, false, ONE, 314}),
-    test::name_of_case);
+    test::case_name);
 
 // No significant digit: +0 whatever the sign or exponent.
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"+-2", OK, false, 0, 0}, FormCase{"-0", OK, false, 0, 0},
                       FormCase{"-0.0e7", OK, false, 0, 0}, FormCase{"0+5", OK, false, 0, 0},
                       FormCase{"0e99999999999999999999", OK, false, 0, 0}),
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(Malformed, WrittenForm,
                          ::testing::Values(
@@ -147,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, WrittenForm,
                              FormCase{std::string("1\0", 2), NumberFailure::invalid_number, false,
                                       0, 0},
                              FormCase{"\xB9", NumberFailure::invalid_number, false, 0, 0}),
-                         test::name_of_case);
+                         test::case_name);
 
 // The length rule comes first: 100 characters are read, 101 fail whatever they hold.
 TEST(WrittenForm, LengthLimitIsOneHundredCharacters) {
@@ -169,10 +167,6 @@ struct ValueCase {
     std::uint32_t bits;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.text);
-}
-
 std::string name_of(const ValueCase& c) {
     return test::name_from_text(c.text);
 }
@@ -192,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"1.5+3", OK, 0x44BB8000}, ValueCase{"-2-1", OK, 0xBE4CCCCD},
                       ValueCase{".5", OK, 0x3F000000}, ValueCase{"5.", OK, 0x40A00000},
                       ValueCase{std::string(99, '0') + "1", OK, 0x3F800000}),
-    test::name_of_case);
+    test::case_name);
 
 // Texts with no significant digit are +0, never -0.
 INSTANTIATE_TEST_SUITE_P(Zeros, ConvertedValue,
                          ::testing::Values(ValueCase{"-", OK, 0}, ValueCase{".", OK, 0},
                                            ValueCase{"E5", OK, 0}, ValueCase{"-0", OK, 0},
                                            ValueCase{"-0.0", OK, 0}, ValueCase{"-0e-50", OK, 0}),
-                         test::name_of_case);
+                         test::case_name);
 
 // The range ends at B, just above the largest Real, for both signs.
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"1e39", NumberFailure::real_overflow, NO_BITS},
                       ValueCase{"1e400", NumberFailure::real_overflow, NO_BITS},
                       ValueCase{"-1e99999", NumberFailure::real_overflow, NO_BITS}),
-    test::name_of_case);
+    test::case_name);
 
 // Gradual underflow, and the sign of a negative value that only rounds to zero.
 INSTANTIATE_TEST_SUITE_P(
@@ -224,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"1e-50", OK, 0}, ValueCase{"-1e-50", OK, 0x80000000},
                       // Deliberate: already zero as a double, it keeps its sign all the same.
                       ValueCase{"-1e-400", OK, 0x80000000}),
-    test::name_of_case);
+    test::case_name);
 
 // Only the first 18 significant digits count; the rest stand for zeros.
 INSTANTIATE_TEST_SUITE_P(
@@ -233,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"123456789123456789000000000000", OK, 0x6FC77488},
                       ValueCase{"123456789123456789999999999999", OK, 0x6FC77488},
                       ValueCase{"16777218.9999999999", OK, 0x4B800002}),
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ConvertedValue,
@@ -241,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"..5", NumberFailure::malformed_mantissa, NO_BITS},
                       ValueCase{"2.5x", NumberFailure::invalid_number, NO_BITS},
                       ValueCase{std::string(101, '1'), NumberFailure::invalid_number, NO_BITS}),
-    test::name_of_case);
+    test::case_name);
 
 // ---------------------------------------------------------------------------------------
 // The reference cases.

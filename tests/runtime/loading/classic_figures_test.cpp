@@ -19,6 +19,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::MemoryStream;
 
 // The figures as text, whichever way they were obtained.
@@ -80,10 +82,6 @@ struct FileCase {
     const char* name;
     std::string bytes;
 };
-
-void PrintTo(const FileCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SameAsTheDialogue : public ::testing::TestWithParam<FileCase> {};
 

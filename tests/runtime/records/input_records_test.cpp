@@ -13,6 +13,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::MemoryStream;
 
 struct Records {
@@ -62,10 +64,6 @@ struct RecordCase {
     std::string bytes;
     std::vector<std::string> contents;
 };
-
-void PrintTo(const RecordCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::vector<RecordCase> record_cases() {
     const std::string a1020 = repeated('a', 1020);
@@ -191,10 +189,6 @@ struct TypedCase {
     IoFailure end;
 };
 
-void PrintTo(const TypedCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class TypedLines : public TerminalRecords, public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedLines, Read) {
@@ -255,10 +249,6 @@ struct SeamCase {
     const char* written_by_start;
     LineState during;
 };
-
-void PrintTo(const SeamCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ConsoleSeams : public TerminalRecords, public ::testing::WithParamInterface<SeamCase> {};
 

@@ -14,6 +14,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::ConsoleCapture;
 
 struct IoReportCase {
@@ -23,10 +25,6 @@ struct IoReportCase {
     std::string unit_name;
     std::string report;
 };
-
-void PrintTo(const IoReportCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class IoFailureReport : public ::testing::TestWithParam<IoReportCase> {};
 
@@ -94,10 +92,6 @@ struct MathReportCase {
     int status;
 };
 
-void PrintTo(const MathReportCase& c, std::ostream* os) {
-    *os << c.report.substr(0, 5);
-}
-
 std::string name_of(const MathReportCase& c) {
     return c.report.substr(0, 5);
 }
@@ -122,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MathReportCase{MathFault::stack_underflow, "M6111 stack underflow\r\n", 139},
                       MathReportCase{MathFault::explicitly_generated,
                                      "M6112 explicitly generated\r\n", 140}),
-    test::name_of_case);
+    test::case_name);
 
 TEST(Reports, EndTheRunWithTheirStatusWhenStandardErrorRefusesThem) {
     for (const platform::SystemError refusal :

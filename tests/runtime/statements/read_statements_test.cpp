@@ -15,6 +15,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::MemoryStream;
 
 constexpr UnitId DATA = unit_number(1);
@@ -32,10 +34,6 @@ struct FlagCase {
     bool end_returns;
     bool error_returns;
 };
-
-void PrintTo(const FlagCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ReadFlagsTable : public ::testing::TestWithParam<FlagCase> {};
 

@@ -8,6 +8,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 struct FlagCase {
     const char* name;
     bool handles_end;
@@ -15,10 +17,6 @@ struct FlagCase {
     IoFailure failure;
     ReadStatus status;
 };
-
-void PrintTo(const FlagCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class HandledFailure : public ::testing::TestWithParam<FlagCase> {};
 

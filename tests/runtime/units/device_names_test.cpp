@@ -15,6 +15,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::ConsoleCapture;
 
 struct DeviceCase {
@@ -23,10 +25,6 @@ struct DeviceCase {
     bool console;
     int stream;  // 1 standard output, 2 standard error, 0 opened by the system (not the console)
 };
-
-void PrintTo(const DeviceCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::string name_of(const DeviceCase& c) {
     return test::name_from_text(c.name);
@@ -67,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{"user.txt", "user", true, 1}, DeviceCase{"PRN", "PRN", false, 1},
                       DeviceCase{"lpt1.out", "lpt1", false, 1}, DeviceCase{"ERR", "ERR", false, 2},
                       DeviceCase{"NUL", "NUL", false, 0}, DeviceCase{"Nul.dat", "Nul", false, 0}),
-    test::name_of_case);
+    test::case_name);
 
 TEST(DeviceNames, ABaseOfOtherLengthIsAFileName) {
     ConsoleCapture c;

@@ -22,6 +22,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::ConsoleCapture;
 using test::is_open_handle;
 using test::TempDir;
@@ -81,10 +83,6 @@ struct BadNameCase {
     std::string file_name;  // "@" stands for the test's folder
     IoFailure failure;
 };
-
-void PrintTo(const BadNameCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BadNames : public ::testing::TestWithParam<BadNameCase> {};
 
@@ -208,10 +206,6 @@ struct ReportedOpenCase {
     std::string file_name;  // "@" stands for the test's folder
     std::string report;
 };
-
-void PrintTo(const ReportedOpenCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ReportedOpen : public ::testing::TestWithParam<ReportedOpenCase> {};
 

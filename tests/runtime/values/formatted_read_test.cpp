@@ -13,6 +13,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::MemoryStream;
 
 // Text fields: the reply and the file name.
@@ -22,10 +24,6 @@ struct TextCase {
     int length;
     std::string expected;
 };
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TextFields : public ::testing::TestWithParam<TextCase> {};
 

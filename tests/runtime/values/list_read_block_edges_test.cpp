@@ -15,6 +15,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 constexpr Real UNCHANGED = -7.0f;
 
 struct EdgeCase {
@@ -24,10 +26,6 @@ struct EdgeCase {
     IoFailure failure;
     Real x;
 };
-
-void PrintTo(const EdgeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BlockEdges : public ::testing::TestWithParam<EdgeCase> {};
 

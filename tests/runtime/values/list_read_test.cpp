@@ -16,6 +16,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::MemoryStream;
 
 constexpr Real UNCHANGED = -7.0f;  // what an item held before the read
@@ -60,10 +62,6 @@ struct ValueCase {
     Real next_x;  // what the read after it gives
     Real next_y;
 };
-
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ListValues : public ::testing::TestWithParam<ValueCase> {};
 

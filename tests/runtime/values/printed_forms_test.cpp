@@ -17,6 +17,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 // ---- integer_text ----
 
 struct IntegerTextCase {
@@ -25,10 +27,6 @@ struct IntegerTextCase {
     bool with_plus;
     std::string_view text;
 };
-
-void PrintTo(const IntegerTextCase& c, std::ostream* os) {
-    *os << c.value << " min " << c.min_digits << (c.with_plus ? " plus" : "");
-}
 
 std::string name_of(const IntegerTextCase& c) {
     return test::name_from_integer(c.value) + "_min_" + std::to_string(c.min_digits) +
@@ -53,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerTextCase{123, 5, false, "00123"},
                       IntegerTextCase{2147483647, 1, true, "+2147483647"},
                       IntegerTextCase{-2147483647 - 1, 1, false, "-2147483648"}),
-    test::name_of_case);
+    test::case_name);
 
 // ---- list-directed fields ----
 
@@ -62,10 +60,6 @@ struct IntegerFieldCase {
     std::string_view text;
     Integer blanks;
 };
-
-void PrintTo(const IntegerFieldCase& c, std::ostream* os) {
-    *os << c.value;
-}
 
 std::string name_of(const IntegerFieldCase& c) {
     return test::name_from_integer(c.value);
@@ -87,17 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerListField,
                                            IntegerFieldCase{1000, "1000", 7},
                                            IntegerFieldCase{-5, "-5", 9},
                                            IntegerFieldCase{-2147483647 - 1, "-2147483648", 0}),
-                         test::name_of_case);
+                         test::case_name);
 
 struct RealFieldCase {
     std::uint32_t bits;
     std::string_view text;
     Integer blanks;
 };
-
-void PrintTo(const RealFieldCase& c, std::ostream* os) {
-    *os << bits_hex(c.bits);
-}
 
 std::string name_of(const RealFieldCase& c) {
     return bits_hex(c.bits);
@@ -127,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFieldCase{0x542E9F7C, "3.000000E+12", 3},     // 3000000053248
                       RealFieldCase{0x7F7FFFFF, "3.402823E+38", 3},     // largest finite
                       RealFieldCase{0x00000001, "1.401298E-45", 3}),    // smallest denormal
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Carries, RealListField,
@@ -136,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFieldCase{0x4B18967F, "9999999.000000", 1},    // no carry at 7 digits
                       RealFieldCase{0x4AFFFFFF, "8388608.000000", 1},    // 8388607.5, half up
                       RealFieldCase{0xCAC4E6BB, "-6452062.000000", 0}),  // 6452061.5
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(SpecialWords, RealListField,
                          ::testing::Values(RealFieldCase{0x7F800000, "1#INF........", 2},
@@ -147,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(SpecialWords, RealListField,
                                                          2},  // not exactly FFC00000
                                            RealFieldCase{0x7FFFFFFF, "1#QNAN.......", 2},
                                            RealFieldCase{0xFFFFFFFF, "1#QNAN.......", 2}),
-                         test::name_of_case);
+                         test::case_name);
 
 TEST(SignallingNan, CannotBeWidenedAndFaults) {
     for (std::uint32_t bits : {0x7F800001u, 0xFF800001u, 0x7FA00000u, 0xFFBFFFFFu}) {
@@ -178,10 +168,6 @@ struct RoundCase {
     bool carried;
 };
 
-void PrintTo(const RoundCase& c, std::ostream* os) {
-    *os << c.digits << " to " << c.n;
-}
-
 std::string name_of(const RoundCase& c) {
     return std::string(c.digits) + "_to_" + std::to_string(c.n);
 }
@@ -206,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"12000004", 7, "12", 3, false},
                       RoundCase{"99999995", 7, "1", 4, true},  // all nines: carry
                       RoundCase{"95", 1, "1", 4, true}, RoundCase{"94", 1, "9", 3, false}),
-    test::name_of_case);
+    test::case_name);
 
 // ---- formatted fields ----
 
@@ -216,10 +202,6 @@ struct TextFieldCase {
     std::string_view text;
     Integer blanks;
 };
-
-void PrintTo(const TextFieldCase& c, std::ostream* os) {
-    *os << '"' << c.item << "\" width " << c.width;
-}
 
 std::string name_of(const TextFieldCase& c) {
     return test::name_from_text(c.item) + "_width_" + std::to_string(c.width);
@@ -240,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextFieldCase{"More data (Y/n)? ", 0, "More data (Y/n)? ", 0},
                       TextFieldCase{"", 0, "", 0}, TextFieldCase{"abc", 3, "abc", 0},
                       TextFieldCase{"abc", 5, "abc", 2}, TextFieldCase{"abcdef", 3, "abc", 0}),
-    test::name_of_case);
+    test::case_name);
 
 TEST(TextFieldOf, WidthZeroMeansNoWidth) {
     const TextField f = text_field("abc", 0);
@@ -254,10 +236,6 @@ struct IntegerFieldWidthCase {
     std::string_view text;
     Integer blanks;
 };
-
-void PrintTo(const IntegerFieldWidthCase& c, std::ostream* os) {
-    *os << c.value << " in " << c.width;
-}
 
 std::string name_of(const IntegerFieldWidthCase& c) {
     return test::name_from_integer(c.value) + "_in_" + std::to_string(c.width);
@@ -281,14 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerFieldWidthCase{-1, 2, "-1", 0}, IntegerFieldWidthCase{-9, 2, "-9", 0},
                       IntegerFieldWidthCase{-10, 2, "**", 0},
                       IntegerFieldWidthCase{-2147483647 - 1, 2, "**", 0}),
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherWidths, IntegerFieldOf,
     ::testing::Values(IntegerFieldWidthCase{-2147483647 - 1, 11, "-2147483648", 0},
                       IntegerFieldWidthCase{-2147483647 - 1, 10, "**********", 0},
                       IntegerFieldWidthCase{5, 6, "5", 5}, IntegerFieldWidthCase{5, 0, "", 0}),
-    test::name_of_case);
+    test::case_name);
 
 // ---- reference cases ----
 
