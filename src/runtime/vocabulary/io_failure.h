@@ -30,6 +30,8 @@ enum class [[nodiscard]] IoFailure : std::uint16_t{
     zero_repeat_count = 6502,
     repeat_count_pending = 6503,
     wrong_value_form = 6504,
+    // Never raised: a unit's buffers are part of the program's fixed data, so no memory is
+    // ever asked for. Kept as a number of the report table the manual documents.
     out_of_memory = 6700,
 };
 
