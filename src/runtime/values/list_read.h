@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "numeric/decimal_text.h"
 #include "numeric/real.h"
 #include "runtime/vocabulary/io_failure.h"
 #include "runtime/vocabulary/runtime.h"
@@ -18,7 +19,10 @@
 namespace linefit {
 
 // The longest value the scanner keeps; a longer one is consumed to its separator and fails.
+// It holds every number text that conversion takes and more, so that a longer number is
+// refused by the length rule of conversion itself.
 inline constexpr int VALUE_TEXT_CAPACITY = 260;
+static_assert(VALUE_TEXT_CAPACITY > static_cast<int>(MAX_NUMBER_TEXT));
 
 enum class ValueForm : std::uint8_t { plain_value, parenthesised_value, quoted_value };
 
