@@ -144,15 +144,18 @@ TEST(ReadOnlyFile, IsOpenedOnTheSecondAttemptAndRead) {
 }
 
 // With no descriptor free, an OPEN fails with too_many_open_files. The limit is lowered in a
-// child of its own, which reports on its standard error and ends with the run's status.
+// child of its own, once the run has started, and the child reports on its standard error and
+// ends with the run's status.
 TEST(NoFreeDescriptor, IsTooManyOpenFiles) {
     const test::RunResult run = test::run_in_child({}, [] {
         HandleStream input(0), output(1), error(2);
         Runtime rt;
         rt.streams = {&input, &output, &error};
-        const rlimit none{0, 0};
-        ::setrlimit(RLIMIT_NOFILE, &none);
-        ::_exit(run_protected(rt, [&] { open_unit(rt, 1, "/proc/version", "OLD"); }).status);
+        ::_exit(run_protected(rt, [&] {
+                    const rlimit none{0, 0};
+                    ::setrlimit(RLIMIT_NOFILE, &none);
+                    open_unit(rt, 1, "/proc/version", "OLD");
+                }).status);
     });
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.error,
