@@ -17,8 +17,8 @@ constexpr bool is_filler(unsigned char c) {
     return c == CONTROL_Z || c == 0;
 }
 
-// Where the unit's input comes from: standard input for the console, the unit's own stream
-// otherwise.
+// Where the unit's input comes from: the stream it was connected to (standard input for the
+// console).
 platform::ByteStream& input_stream(Unit& unit) {
     return unit.connection.stream();
 }
