@@ -9,8 +9,9 @@
 // keyboard: its screen shows each typed reply after its prompt, and it runs on a
 // pseudo-terminal with those replies typed.
 //
-// In the manual page the examples are the .EX/.EE blocks; in the README the "console"
-// fenced blocks.
+// In the manual page the examples are the .EX/.EE blocks of the page the build made for this
+// system (the Linux manual: the Windows one's examples are for cmd and PowerShell); in the
+// README the "console" fenced blocks.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -29,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path SOURCE = fs::path(LINEFIT_TEST_DATA).parent_path().parent_path();
+const fs::path MANUAL_PAGE = fs::path(LINEFIT_MANUALS) / "linefit.1";
 
 struct Step {
     std::string command;
@@ -205,7 +207,7 @@ void check(const Example& example) {
 }
 
 TEST(Documentation, ManualPageExamplesShowWhatTheProgramDoes) {
-    const auto examples = examples_in(SOURCE / "docs" / "linefit.1", ".EX", ".EE", true);
+    const auto examples = examples_in(MANUAL_PAGE, ".EX", ".EE", true);
     ASSERT_FALSE(examples.empty()) << "no .EX example found in the manual page";
     for (const Example& example : examples)
         check(example);
@@ -220,7 +222,7 @@ TEST(Documentation, ReadmeExamplesShowWhatTheProgramDoes) {
 
 // The manual page names the version that --version prints.
 TEST(Documentation, ManualPageNamesTheProgramsVersion) {
-    std::ifstream page(SOURCE / "docs" / "linefit.1");
+    std::ifstream page(MANUAL_PAGE);
     std::string title;
     std::getline(page, title);
     test::RunSetup setup;

@@ -5,7 +5,9 @@
 //           terminal is POSIX's alone, and so is one whose data file has a name that Windows
 //           keeps for a device;
 //   stdin   the bytes typed or piped in (on a terminal, \x04 at a line start ends input);
-//   stdout, stderr, status   the exact bytes and the exit status expected;
+//   stdout, stderr, status   the exact bytes and the exit status expected (stdout.windows,
+//           where it is there, holds what the Windows program writes instead: the help
+//           speaks of that system's tools and manual);
 //   files/  files the run finds in its working folder (the data files it opens).
 // The transcripts change only on purpose: with LINEFIT_WRITE_TRANSCRIPTS=1 set, the test
 // writes what the program did into stdout, stderr and status instead of comparing (the
@@ -84,6 +86,14 @@ TranscriptRun read_run(const fs::path& folder) {
     return transcript;
 }
 
+// Where the standard output this system's program writes is kept.
+fs::path expected_output(const fs::path& folder) {
+#ifdef _WIN32
+    if (fs::exists(folder / "stdout.windows")) return folder / "stdout.windows";
+#endif
+    return folder / "stdout";
+}
+
 class Transcript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Transcript, ReproducesItsBytesAndStatus) {
@@ -105,12 +115,12 @@ TEST_P(Transcript, ReproducesItsBytesAndStatus) {
     ASSERT_FALSE(run.timed_out) << "the run did not end; output so far:\n" << run.output;
 
     if (std::getenv("LINEFIT_WRITE_TRANSCRIPTS") != nullptr) {
-        std::ofstream(folder / "stdout", std::ios::binary) << run.output;
+        std::ofstream(expected_output(folder), std::ios::binary) << run.output;
         std::ofstream(folder / "stderr", std::ios::binary) << run.error;
         std::ofstream(folder / "status") << run.exit_status << "\n";
         return;
     }
-    EXPECT_EQ(run.output, read_file((folder / "stdout").string()));
+    EXPECT_EQ(run.output, read_file(expected_output(folder).string()));
     EXPECT_EQ(run.error, read_file((folder / "stderr").string()));
     EXPECT_EQ(run.exit_status, std::stoi(read_file((folder / "status").string())));
 }

@@ -286,9 +286,8 @@ TEST(PrintVectors, MatchTheReferenceCases) {
             }
             continue;
         }
-        // Cases marked ambiguous turn on a tie in the 17th digit of the exact value; the
-        // expansion takes them to the even 16th digit, as the cases do, so they are checked in
-        // full as well.
+        // Cases marked ambiguous turn on a tie in the 17th digit; the expansion sends ties to
+        // the even 16th digit, so they are checked in full as well.
         const Field f = real_list_field(x);
         EXPECT_EQ(f.text.view(), c.str("text")) << c.line();
         EXPECT_EQ(
