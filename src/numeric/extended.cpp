@@ -147,7 +147,7 @@ Extended canonical(const Unpacked& u, FpFlags& flags) {
 }
 
 // a + b, with b's sign already inverted for a subtraction.
-Extended add_magnitudes(Unpacked ua, Unpacked ub, FpFlags& flags) {
+[[gnu::always_inline]] inline Extended add_magnitudes(Unpacked ua, Unpacked ub, FpFlags& flags) {
     if (ua.kind == Unpacked::Kind::infinity || ub.kind == Unpacked::Kind::infinity) {
         if (ua.kind == Unpacked::Kind::infinity && ub.kind == Unpacked::Kind::infinity &&
             ua.negative != ub.negative) {
@@ -222,21 +222,12 @@ Extended widen(bool negative, int field, std::uint64_t fraction, BinaryFormat fo
             LEADING_BIT | (fraction << (63 - fraction_bits))};
 }
 
-// Narrows to an IEEE interchange format; returns its bits.
-std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
+// narrow for a value that is not normal, or lies outside the format's normal range: unpacked,
+// the special values settled first. Kept out of the usual case's way.
+[[gnu::noinline]] std::uint64_t narrow_unpacked(Extended x, BinaryFormat format, FpFlags& flags) {
     const int fraction_bits = format.precision - 1;
     const int exponent_bits = format.exponent_bits;
     const std::uint64_t sign = std::uint64_t{x.negative} << (fraction_bits + exponent_bits);
-
-    // The usual case: a normal value within the format's normal range, which needs no
-    // unpacking; the rounding settles a carry past the largest value too.
-    const int exponent = x.exponent - Extended::EXPONENT_BIAS;
-    if ((x.significand & LEADING_BIT) != 0 && exponent >= format.min_exponent &&
-        exponent <= format.max_exponent) {
-        return pack_interchange(
-            round_normalized(x.negative, Wide{x.significand, 0}, exponent, format, flags), format);
-    }
-
     const Unpacked u = unpack(x);
     const std::uint64_t max_field = (std::uint64_t{1} << exponent_bits) - 1;
     const std::uint64_t quiet = std::uint64_t{1} << (fraction_bits - 1);
@@ -262,6 +253,41 @@ std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
     return pack_interchange(
         round_to_format(u.negative, Wide{0, u.significand}, u.exponent - 63, format, flags),
         format);
+}
+
+// a * b for operands that are not both normal, or a product outside the normal range: the
+// operands unpacked and the special ones settled first. Kept out of the usual case's way.
+[[gnu::noinline]] Extended multiply_unpacked(Extended a, Extended b, FpFlags& flags) {
+    const Unpacked ua = unpack(a);
+    const Unpacked ub = unpack(b);
+    Extended result;
+    if (special_operands(a, ua, b, ub, result, flags)) return result;
+    note_denormal(ua, ub, flags);
+    const bool negative = ua.negative != ub.negative;
+    const bool a_zero = ua.kind == Unpacked::Kind::zero;
+    const bool b_zero = ub.kind == Unpacked::Kind::zero;
+    if (ua.kind == Unpacked::Kind::infinity || ub.kind == Unpacked::Kind::infinity) {
+        if (a_zero || b_zero) return invalid_operation(flags);
+        return signed_infinity(negative);
+    }
+    if (a_zero || b_zero) return signed_zero(negative);
+    // Two 64-bit significands multiply exactly into 128 bits.
+    const Wide product = wide_multiply(ua.significand, ub.significand);
+    return pack_extended(round_to_format(negative, product, ua.exponent + ub.exponent - 126,
+                                         EXTENDED_FORMAT, flags));
+}
+
+// Narrows to an IEEE interchange format; returns its bits.
+std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
+    // The usual case: a normal value within the format's normal range, which needs no
+    // unpacking; the rounding settles a carry past the largest value too.
+    const int exponent = x.exponent - Extended::EXPONENT_BIAS;
+    if ((x.significand & LEADING_BIT) != 0 && exponent >= format.min_exponent &&
+        exponent <= format.max_exponent) {
+        return pack_interchange(
+            round_normalized(x.negative, Wide{x.significand, 0}, exponent, format, flags), format);
+    }
+    return narrow_unpacked(x, format, flags);
 }
 
 }  // namespace
@@ -313,23 +339,7 @@ Extended extended_multiply(Extended a, Extended b, FpFlags& flags) {
         return pack_extended(round_normalized(a.negative != b.negative, normalized, exponent,
                                               EXTENDED_FORMAT, flags));
     }
-    const Unpacked ua = unpack(a);
-    const Unpacked ub = unpack(b);
-    Extended result;
-    if (special_operands(a, ua, b, ub, result, flags)) return result;
-    note_denormal(ua, ub, flags);
-    const bool negative = ua.negative != ub.negative;
-    const bool a_zero = ua.kind == Unpacked::Kind::zero;
-    const bool b_zero = ub.kind == Unpacked::Kind::zero;
-    if (ua.kind == Unpacked::Kind::infinity || ub.kind == Unpacked::Kind::infinity) {
-        if (a_zero || b_zero) return invalid_operation(flags);
-        return signed_infinity(negative);
-    }
-    if (a_zero || b_zero) return signed_zero(negative);
-    // Two 64-bit significands multiply exactly into 128 bits.
-    const Wide product = wide_multiply(ua.significand, ub.significand);
-    return pack_extended(round_to_format(negative, product, ua.exponent + ub.exponent - 126,
-                                         EXTENDED_FORMAT, flags));
+    return multiply_unpacked(a, b, flags);
 }
 
 Extended extended_divide(Extended a, Extended b, FpFlags& flags) {

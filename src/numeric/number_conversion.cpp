@@ -7,7 +7,8 @@
 
 namespace linefit {
 
-NumberFailure convert_real(std::string_view text, Real& result) {
+// Flattened: both stages and the short way inline in one function, the general way a call.
+[[gnu::flatten]] NumberFailure convert_real(std::string_view text, Real& result) {
     DecimalNumber number;
     if (const NumberFailure failure = read_decimal_text(text, number);
         failure != NumberFailure::none) {
