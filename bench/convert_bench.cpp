@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/values/number_conversion.h"
+#include "numeric/decimal_text.h"
+#include "numeric/decimal_to_real.h"
+#include "numeric/number_conversion.h"
+#include "numeric/short_decimal_to_real.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ std::atomic<long> allocations{0};
 namespace {
 
 using linefit::convert_real;
-using linefit::IoFailure;
+using linefit::NumberFailure;
 using linefit::Real;
 
 constexpr std::string_view DATA_FILE_MIX[] = {
@@ -81,7 +84,7 @@ void convert_all(benchmark::State& state, const std::string_view (&texts)[N]) {
 
     for (auto _ : state) {
         for (const std::string_view text : texts) {
-            const IoFailure failure = convert_real(text, sink);
+            const NumberFailure failure = convert_real(text, sink);
             benchmark::DoNotOptimize(failure);
             benchmark::DoNotOptimize(sink);
         }
@@ -102,8 +105,8 @@ void BM_ConvertDataFileMixGeneralWay(benchmark::State& state) {
         for (const std::string_view text : DATA_FILE_MIX) {
             linefit::DecimalNumber number;
             Real value = 0;
-            IoFailure failure = linefit::read_decimal_number(text, number);
-            if (failure == IoFailure::none) failure = linefit::decimal_to_real(number, value);
+            NumberFailure failure = linefit::read_decimal_text(text, number);
+            if (failure == NumberFailure::none) failure = linefit::decimal_to_real(number, value);
             benchmark::DoNotOptimize(failure);
             benchmark::DoNotOptimize(value);
         }

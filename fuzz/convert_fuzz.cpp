@@ -12,11 +12,14 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "runtime/values/number_conversion.h"
+#include "numeric/decimal_text.h"
+#include "numeric/decimal_to_real.h"
+#include "numeric/number_conversion.h"
+#include "numeric/short_decimal_to_real.h"
 
 namespace {
 
-using linefit::IoFailure;
+using linefit::NumberFailure;
 using linefit::Real;
 
 constexpr std::uint32_t SIGN_BIT = 0x80000000u;
@@ -25,15 +28,15 @@ bool is_finite(Real value) {
     return (linefit::real_bits(value) & 0x7F800000u) != 0x7F800000u;
 }
 
-bool is_documented(IoFailure failure) {
-    return failure == IoFailure::none || failure == IoFailure::malformed_mantissa ||
-           failure == IoFailure::invalid_number || failure == IoFailure::real_overflow;
+bool is_documented(NumberFailure failure) {
+    return failure == NumberFailure::none || failure == NumberFailure::malformed_mantissa ||
+           failure == NumberFailure::invalid_number || failure == NumberFailure::real_overflow;
 }
 
 // The same text with a sign written in front: a positive result stays as it is with "+" and
 // changes its sign bit alone with "-" (a zero may come out either way: an all-zero number is
 // +0 whatever its sign, an underflow keeps it).
-void check_sign_symmetry(std::string_view text, IoFailure failure, Real value) {
+void check_sign_symmetry(std::string_view text, NumberFailure failure, Real value) {
     if (text.empty() || text[0] == '+' || text[0] == '-') return;
     if (text.size() + 1 > linefit::MAX_NUMBER_TEXT) return;
     std::array<char, linefit::MAX_NUMBER_TEXT> signed_text{};
@@ -41,10 +44,10 @@ void check_sign_symmetry(std::string_view text, IoFailure failure, Real value) {
     for (const char sign : {'+', '-'}) {
         signed_text[0] = sign;
         Real signed_value = 0.0f;
-        const IoFailure signed_failure =
+        const NumberFailure signed_failure =
             linefit::convert_real({signed_text.data(), text.size() + 1}, signed_value);
         if (signed_failure != failure) std::abort();
-        if (failure != IoFailure::none) continue;
+        if (failure != NumberFailure::none) continue;
         const std::uint32_t bits = linefit::real_bits(value);
         const std::uint32_t signed_bits = linefit::real_bits(signed_value);
         if (sign == '+' && signed_bits != bits) std::abort();
@@ -56,7 +59,7 @@ void check_sign_symmetry(std::string_view text, IoFailure failure, Real value) {
 }
 
 // Exponent letters are taken without regard to case, and E and D mean the same.
-void check_exponent_letters(std::string_view text, IoFailure failure, Real value) {
+void check_exponent_letters(std::string_view text, NumberFailure failure, Real value) {
     std::array<char, 256> other{};
     if (text.size() > other.size()) return;
     bool changed = false;
@@ -76,9 +79,10 @@ void check_exponent_letters(std::string_view text, IoFailure failure, Real value
     }
     if (!changed) return;
     Real other_value = 0.0f;
-    const IoFailure other_failure = linefit::convert_real({other.data(), text.size()}, other_value);
+    const NumberFailure other_failure =
+        linefit::convert_real({other.data(), text.size()}, other_value);
     if (other_failure != failure) std::abort();
-    if (failure == IoFailure::none &&
+    if (failure == NumberFailure::none &&
         linefit::real_bits(other_value) != linefit::real_bits(value)) {
         std::abort();
     }
@@ -106,11 +110,11 @@ bool reference_form(std::string_view text, std::array<char, 128>& form) {
     return true;
 }
 
-void check_against_reference(std::string_view text, IoFailure failure, Real value) {
-    if (failure != IoFailure::none && failure != IoFailure::real_overflow) return;
+void check_against_reference(std::string_view text, NumberFailure failure, Real value) {
+    if (failure != NumberFailure::none && failure != NumberFailure::real_overflow) return;
     std::array<char, 128> form{};
     if (!reference_form(text, form)) {
-        if (failure != IoFailure::none || (linefit::real_bits(value) & ~SIGN_BIT) != 0) {
+        if (failure != NumberFailure::none || (linefit::real_bits(value) & ~SIGN_BIT) != 0) {
             std::abort();
         }
         return;
@@ -120,7 +124,7 @@ void check_against_reference(std::string_view text, IoFailure failure, Real valu
     // The range ends a hair above the largest Real; beyond a few units of a double from that
     // bound both answers are plain.
     constexpr double LARGEST_REAL = 3.4028234663852886e38;
-    if (failure == IoFailure::real_overflow) {
+    if (failure == NumberFailure::real_overflow) {
         if (magnitude < LARGEST_REAL * (1 - 1e-15)) std::abort();
         return;
     }
@@ -137,10 +141,10 @@ void check_against_reference(std::string_view text, IoFailure failure, Real valu
 }
 
 // The general way alone: the written form read into M and k, then the Extended chain.
-IoFailure general_way(std::string_view text, Real& value) {
+NumberFailure general_way(std::string_view text, Real& value) {
     linefit::DecimalNumber number;
-    if (const IoFailure failure = linefit::read_decimal_number(text, number);
-        failure != IoFailure::none) {
+    if (const NumberFailure failure = linefit::read_decimal_text(text, number);
+        failure != NumberFailure::none) {
         return failure;
     }
     return linefit::decimal_to_real(number, value);
@@ -148,11 +152,12 @@ IoFailure general_way(std::string_view text, Real& value) {
 
 // convert_real takes the short way wherever that settles the value: it must give what the
 // general way alone gives, failure and bits.
-void check_against_general_way(std::string_view text, IoFailure failure, Real value) {
+void check_against_general_way(std::string_view text, NumberFailure failure, Real value) {
     Real general = 0.0f;
-    const IoFailure general_failure = general_way(text, general);
+    const NumberFailure general_failure = general_way(text, general);
     if (general_failure != failure) std::abort();
-    if (failure == IoFailure::none && linefit::real_bits(general) != linefit::real_bits(value)) {
+    if (failure == NumberFailure::none &&
+        linefit::real_bits(general) != linefit::real_bits(value)) {
         std::abort();
     }
 }
@@ -168,12 +173,13 @@ void check_short_way_directly(const std::uint8_t* data, std::size_t size) {
     const int exponent = static_cast<int>(data[9] % 51) - 25;
     const bool negative = (data[8] & 0x80) != 0;
     Real short_value = 0.0f;
-    if (!linefit::short_decimal_to_real(negative, digits, exponent, short_value)) return;
+    if (!linefit::short_decimal_to_real({negative, digits, exponent}, short_value)) return;
     std::array<char, 48> text{};
     const int length = std::snprintf(text.data(), text.size(), "%s%llue%d", negative ? "-" : "",
                                      static_cast<unsigned long long>(digits), exponent);
     Real general = 0.0f;
-    if (general_way({text.data(), static_cast<std::size_t>(length)}, general) != IoFailure::none)
+    if (general_way({text.data(), static_cast<std::size_t>(length)}, general) !=
+        NumberFailure::none)
         std::abort();
     if (linefit::real_bits(general) != linefit::real_bits(short_value)) std::abort();
 }
@@ -183,9 +189,9 @@ void check_short_way_directly(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Real value = 0.0f;
-    const IoFailure failure = linefit::convert_real(text, value);
+    const NumberFailure failure = linefit::convert_real(text, value);
     if (!is_documented(failure)) std::abort();
-    if (failure == IoFailure::none && !is_finite(value)) std::abort();
+    if (failure == NumberFailure::none && !is_finite(value)) std::abort();
     check_sign_symmetry(text, failure, value);
     check_exponent_letters(text, failure, value);
     check_against_reference(text, failure, value);

@@ -6,21 +6,18 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
-#include "platform/system.h"
+#include "platform/byte_stream.h"
+#include "runtime/run/protected_run.h"
 #include "runtime/statements/statement.h"
-#include "runtime/units/unit_table.h"
 #include "runtime/vocabulary/runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace linefit;
-    static Runtime rt;
     const std::string path = fuzz::write_scratch("data.dat", data, size);
-    rt = Runtime{};
-    rt.streams.input = fuzz::open_or_abort("/dev/null", O_RDONLY);
-    rt.streams.output = fuzz::open_or_abort("/dev/null", O_WRONLY);
-    rt.streams.error = rt.streams.output;
-    try {
-        connect_console(rt);
+    platform::NullStream console;
+    Runtime rt;
+    rt.streams = {&console, &console, &console};
+    const RunOutcome outcome = run_protected(rt, [&] {
         open_unit(rt, 1, path, "OLD");
         Real x = 0.0f;
         Real y = 0.0f;
@@ -37,10 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         close_unit(rt, 1);
-    } catch (const platform::ProcessExit&) {
-        std::abort();  // no read of a readable file may end the run
-    }
-    ::close(rt.streams.input);
-    ::close(rt.streams.output);
+    });
+    // No read of a readable file may end the run.
+    if (outcome.status != EXIT_OK) std::abort();
     return 0;
 }

@@ -29,7 +29,7 @@
 
 #include "app/program.h"
 #include "fuzz_support.h"
-#include "platform/system.h"
+#include "platform/handle_stream.h"
 #include "runtime/vocabulary/runtime.h"
 
 namespace {
@@ -190,34 +190,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     arguments[0] = data_path.c_str();
     const std::string errors_path = fuzz::scratch_folder() + "/errors.txt";
 
-    static Runtime rt;
-    rt = Runtime{};
     const int free_before_run = lowest_free_handle();
     {
         std::optional<Terminal> terminal;
         if (input_is_terminal || output_is_terminal)
             terminal.emplace(input_is_terminal ? console : std::string_view{});
-        rt.streams.input = input_is_terminal ? ::dup(terminal->handle())
-                                             : fuzz::open_or_abort(console_path, O_RDONLY);
-        rt.streams.output = output_is_terminal ? ::dup(terminal->handle())
-                                               : fuzz::open_or_abort("/dev/null", O_WRONLY);
-        rt.streams.error =
+        const int input = input_is_terminal ? ::dup(terminal->handle())
+                                            : fuzz::open_or_abort(console_path, O_RDONLY);
+        const int output = output_is_terminal ? ::dup(terminal->handle())
+                                              : fuzz::open_or_abort("/dev/null", O_WRONLY);
+        const int error =
             ::open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (rt.streams.input < 0 || rt.streams.output < 0 || rt.streams.error < 0) std::abort();
+        if (input < 0 || output < 0 || error < 0) std::abort();
+        platform::HandleStream input_stream(input);
+        platform::HandleStream output_stream(output);
+        platform::HandleStream error_stream(error);
+        Runtime rt;
+        rt.streams = {&input_stream, &output_stream, &error_stream};
         rt.arguments = std::span<const char* const>(arguments, (word & NO_ARGUMENTS) != 0 ? 0 : 1);
-        int status = -1;
-        try {
-            run_program(rt);
-        } catch (const platform::ProcessExit& end) {
-            status = end.status;
-        }
+        const int status = run_program(rt);
         // An I/O failure, or one of the three arithmetic faults the fit can raise.
         if (!(status == 0 || status == 1 || status == 129 || status == 131 || status == 132)) {
             std::abort();
         }
-        ::close(rt.streams.input);
-        ::close(rt.streams.output);
-        ::close(rt.streams.error);
+        ::close(input);
+        ::close(output);
+        ::close(error);
 
         std::array<char, 128> report{};
         const int errors = fuzz::open_or_abort(errors_path, O_RDONLY);

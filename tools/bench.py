@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Whole-program figures for linefit, each measured side by side with its yardstick.
 
-  (a) instructions of a complete file run of 1000 points, and of a run whose input ends at
-      once (</dev/null), counted by valgrind's callgrind (total Ir) when valgrind is present;
+  (a) instructions of a complete file run of 1000 points, of a run whose input ends at once
+      (</dev/null), and of a run on 2 MB of (c)'s bad tokens, counted by valgrind's callgrind
+      (total Ir) when valgrind is present;
   (b) the wall time of a shell loop of N such file runs against the same loop of a static
       program that does nothing (int main(void){return 0;}), which the script compiles itself;
   (c) a data file of nothing but bad tokens (every read fails and is retried), against
@@ -130,7 +131,16 @@ def write_inputs(work, megabytes):
     bad_answers = os.path.join(work, "bad-answers.txt")
     with open(bad_answers, "w") as f:
         f.write("y\nbad.dat\n")
-    return answers, bad, bad_answers
+    # The same tokens, 2 MB of them, for the instruction count.
+    with open(os.path.join(work, "bad-2mb.dat"), "wb") as f:
+        written = 0
+        while written < 2 * 1000 * 1000:
+            f.write(token_line)
+            written += len(token_line)
+    small_bad_answers = os.path.join(work, "bad-2mb-answers.txt")
+    with open(small_bad_answers, "w") as f:
+        f.write("y\nbad-2mb.dat\n")
+    return answers, bad, bad_answers, small_bad_answers
 
 
 def main():
@@ -144,7 +154,7 @@ def main():
     binary = os.path.abspath(args.binary)
 
     with tempfile.TemporaryDirectory() as work:
-        answers, bad, bad_answers = write_inputs(work, args.megabytes)
+        answers, bad, bad_answers, small_bad_answers = write_inputs(work, args.megabytes)
         check_bad_tokens(binary, work)
         nothing = build_do_nothing(work)
         size_mb = os.path.getsize(bad) / 1e6
@@ -152,6 +162,7 @@ def main():
         # (a) Instructions, which no load on the machine disturbs.
         fit_ir = instructions([binary], answers, work)
         empty_ir = instructions([binary], os.devnull, work)
+        junk_ir = instructions([binary], small_bad_answers, work)
 
         # Warm the page cache and the binaries.
         for argv, stdin in (([nothing], answers), ([binary], answers), ([binary], bad_answers),
@@ -185,7 +196,7 @@ def main():
         return "n/a (no valgrind)" if n is None else f"{n:,}"
 
     print(f"(a) instructions: 1000-point file run {count(fit_ir)} (goal <= 1,000,000); "
-          f"input ended at once {count(empty_ir)}")
+          f"input ended at once {count(empty_ir)}; 2 MB of bad tokens {count(junk_ir)}")
     print(f"(b) shell loop of {args.loop_runs} file runs: {median(loop_fit):.3f} s, do-nothing "
           f"static program {median(loop_floor):.3f} s, ratio {median(loop_ratios):.2f}x "
           f"(range {min(loop_ratios):.2f} to {max(loop_ratios):.2f}; goal <= 1.2x); "

@@ -19,11 +19,14 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/values/number_conversion.h"
+#include "numeric/decimal_text.h"
+#include "numeric/decimal_to_real.h"
+#include "numeric/number_conversion.h"
+#include "numeric/short_decimal_to_real.h"
 
 namespace {
 
-using linefit::IoFailure;
+using linefit::NumberFailure;
 using linefit::Real;
 
 enum Family { near_midpoint, near_real, range_edge, long_mantissa, data_file, FAMILIES };
@@ -45,10 +48,10 @@ void show(const std::string& text, const char* what) {
     std::fprintf(stderr, "mismatch: %s (%s)\n", text.c_str(), what);
 }
 
-IoFailure general_way(const std::string& text, Real& result) {
+NumberFailure general_way(const std::string& text, Real& result) {
     linefit::DecimalNumber number;
-    if (const IoFailure failure = linefit::read_decimal_number(text, number);
-        failure != IoFailure::none) {
+    if (const NumberFailure failure = linefit::read_decimal_text(text, number);
+        failure != NumberFailure::none) {
         return failure;
     }
     return linefit::decimal_to_real(number, result);
@@ -113,14 +116,14 @@ std::string text_of(const Written& w, std::mt19937_64& rng) {
 
 // The short way asked directly, when the figures fit its digits.
 bool settled_by_short_way(const Written& w, const std::string& text, Real general,
-                          IoFailure general_failure, Tally& tally) {
+                          NumberFailure general_failure, Tally& tally) {
     std::size_t first = w.figures.find_first_not_of('0');
     if (first == std::string::npos || w.figures.size() - first > 16) return false;
     const std::uint64_t digits = std::stoull(w.figures.substr(first));
     Real result = 0.0f;
-    if (!linefit::short_decimal_to_real(w.negative, digits, w.exponent, result)) return false;
+    if (!linefit::short_decimal_to_real({w.negative, digits, w.exponent}, result)) return false;
     ++tally.settled;
-    if (general_failure != IoFailure::none ||
+    if (general_failure != NumberFailure::none ||
         linefit::real_bits(result) != linefit::real_bits(general)) {
         ++tally.mismatches;
         show(text, "short way asked directly");
@@ -131,12 +134,12 @@ bool settled_by_short_way(const Written& w, const std::string& text, Real genera
 void check(const Written& w, std::mt19937_64& rng, Tally& tally) {
     const std::string text = text_of(w, rng);
     Real general = 0.0f;
-    const IoFailure general_failure = general_way(text, general);
+    const NumberFailure general_failure = general_way(text, general);
     Real whole = 0.0f;
-    const IoFailure whole_failure = linefit::convert_real(text, whole);
+    const NumberFailure whole_failure = linefit::convert_real(text, whole);
     ++tally.texts;
     if (whole_failure != general_failure ||
-        (whole_failure == IoFailure::none &&
+        (whole_failure == NumberFailure::none &&
          linefit::real_bits(whole) != linefit::real_bits(general))) {
         ++tally.mismatches;
         show(text, "convert_real");

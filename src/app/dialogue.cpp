@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/line_fit.h"
+#include "numeric/line_fit.h"
 #include "runtime/statements/statement.h"
 
 namespace linefit {
@@ -92,23 +92,12 @@ void enter_points(Runtime& rt, DialogueData& d) {
     }
 }
 
-void load_points(Runtime& rt, DialogueData& d) {
+void load_file(Runtime& rt, DialogueData& d) {
     ask(rt, FILE_QUESTION);
     read_reply(rt, d.data_file_name);
     open_unit(rt, DATA_UNIT, std::string_view(d.data_file_name.data(), d.data_file_name.size()),
               "OLD");
-    d.point_index = 1;
-    while (d.point_index <= MAX_POINTS) {
-        const auto slot = static_cast<std::size_t>(d.point_index - 1);
-        const std::array<Real*, 2> items{&d.point_x[slot], &d.point_y[slot]};
-        const ReadStatus status =
-            read_list(rt, unit_number(DATA_UNIT), items, ReadFlags{true, true});
-        if (status == ReadStatus::end_of_file) break;
-        // After a bad value the same place is read again, from just after that value.
-        if (status == ReadStatus::ok) ++d.point_index;
-    }
-    close_unit(rt, DATA_UNIT);
-    d.point_count = d.point_index - 1;
+    d.point_count = load_points(rt, d.point_x, d.point_y);
 }
 
 }  // namespace
@@ -124,7 +113,7 @@ void run_dialogue(Runtime& rt, DialogueData& d) {
     if (is_no(d.mode_reply)) {
         enter_points(rt, d);
     } else {
-        load_points(rt, d);
+        load_file(rt, d);
     }
 
     say_value(rt, COUNT_TEXT, IoItem::of_integer(d.point_count));

@@ -1,20 +1,21 @@
 // The program's entry: --help or --version is answered at once; any other command line goes
-// to the runtime, and the run takes it from there.
+// to a run of the dialogue on the standard streams. Here alone the process ends, with the
+// run's exit status.
+#include <string_view>
+
 #include "app/options.h"
 #include "app/program.h"
+#include "platform/handle_stream.h"
 #include "platform/system.h"
 #include "runtime/run/end_of_run.h"
 #include "runtime/vocabulary/runtime.h"
 
 namespace {
 
-linefit::Runtime runtime;  // the run's one runtime object
-
-// Writes all of text to standard output, as far as the system takes it.
-void write_all(std::string_view text) {
+// Writes all of text to the stream, as far as it takes it.
+void write_all(linefit::platform::ByteStream& stream, std::string_view text) {
     while (!text.empty()) {
-        const linefit::platform::Transfer put = linefit::platform::write_bytes(
-            linefit::platform::STANDARD_OUTPUT, text.data(), text.size());
+        const linefit::platform::Transfer put = stream.write(text.data(), text.size());
         if (put.count <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(put.count));
     }
@@ -23,10 +24,16 @@ void write_all(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    runtime.arguments = std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0);
-    if (const auto answer = linefit::option_answer(runtime.arguments)) {
-        write_all(*answer);
-        linefit::platform::exit_process(linefit::EXIT_OK);
+    using namespace linefit;
+    platform::HandleStream input(platform::STANDARD_INPUT);
+    platform::HandleStream output(platform::STANDARD_OUTPUT);
+    platform::HandleStream error(platform::STANDARD_ERROR);
+    Runtime rt;
+    rt.streams = {&input, &output, &error};
+    rt.arguments = std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0);
+    if (const auto answer = option_answer(rt.arguments)) {
+        write_all(output, *answer);
+        platform::exit_process(EXIT_OK);
     }
-    linefit::run_program(runtime);
+    platform::exit_process(run_program(rt));
 }

@@ -1,13 +1,14 @@
 // Extended arithmetic in software: unpack each operand into sign, exponent and an integer
 // significand, form the exact result (or an exact enough one with a sticky bit), and round
-// it once to the target format. The rules for special operands follow the 80-bit format of
-// the x86 floating-point unit with every exception masked, so that the results match that
-// unit bit for bit on any host.
+// it once to the target format (extended_rounding.h). The rules for special operands follow the
+// 80-bit format of the x86 floating-point unit with every exception masked, so that the results
+// match that unit bit for bit on any host.
 #include "numeric/extended.h"
 
 #include <bit>
 #include <utility>
 
+#include "numeric/extended_rounding.h"
 #include "numeric/wide.h"
 
 namespace linefit {
@@ -19,172 +20,6 @@ constexpr std::uint64_t QUIET_BIT = std::uint64_t{1} << 62;
 // The default NaN (the "indefinite"): the result of every invalid operation without a NaN
 // operand.
 constexpr Extended DEFAULT_NAN{true, Extended::EXPONENT_MAX, LEADING_BIT | QUIET_BIT};
-
-// A binary floating-point format as far as rounding sees it: significand bits (the leading
-// bit included), the exponents of its smallest and largest normal binades, and the width of
-// its exponent field when stored.
-struct BinaryFormat {
-    int precision;
-    int min_exponent;
-    int max_exponent;
-    int exponent_bits;
-};
-
-constexpr BinaryFormat EXTENDED_FORMAT{64, 1 - Extended::EXPONENT_BIAS,
-                                       Extended::EXPONENT_MAX - 1 - Extended::EXPONENT_BIAS, 15};
-constexpr BinaryFormat DOUBLE_FORMAT{53, -1022, 1023, 11};
-constexpr BinaryFormat REAL_FORMAT{24, -126, 127, 8};
-
-// What rounding delivers: a zero, an infinity, or a significand of at most `precision` bits
-// whose leading bit stands at precision - 1 when the value is normal. A subnormal value has
-// `exponent` equal to the format's min_exponent and a smaller significand.
-struct Rounded {
-    enum class Kind { zero, finite, infinity } kind;
-    bool negative;
-    int exponent;
-    std::uint64_t significand;
-};
-
-// A 64-bit significand rounded at its lowest `shift` bits (0 to 63), to nearest with ties to
-// even: the kept bits, which a carry may take to one bit more; raises inexact.
-std::uint64_t round_low_bits(std::uint64_t significand, int shift, FpFlags& flags) {
-    if (shift == 0) return significand;
-    const std::uint64_t kept = significand >> shift;
-    const std::uint64_t rest = significand & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (rest != 0) flags |= fp_inexact;
-    return rest > half || (rest == half && (kept & 1) != 0) ? kept + 1 : kept;
-}
-
-// round_to_format for a value in the normal range, the usual case, on the two 64-bit halves of
-// the normalized significand (leading bit at 127) whose leading bit stands at 2^exponent:
-// every format keeps at most 64 bits, so the kept bits lie in the high half, and a value in
-// the normal range is never tiny.
-Rounded round_normal(bool negative, Wide significand, int exponent, BinaryFormat format,
-                     FpFlags& flags) {
-    constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
-    const std::uint64_t high = significand.high;
-    const std::uint64_t low = significand.low;
-    const int shift = 64 - format.precision;  // the bits of the high half that are dropped
-    std::uint64_t kept = high >> shift;
-    // The dropped bits: their first 64 in `guard`, and whether any bit after those is set.
-    const std::uint64_t guard = shift == 0 ? low : (high << (64 - shift)) | (low >> shift);
-    const bool sticky = shift != 0 && (low << (64 - shift)) != 0;
-
-    if (guard != 0 || sticky) flags |= fp_inexact;
-    const bool above_half = guard > HALF || (guard == HALF && sticky);
-    const bool at_half = guard == HALF && !sticky;
-    if (above_half || (at_half && (kept & 1) != 0)) {
-        ++kept;
-        // A carry out of the top bit (kept was all ones): the next binade's first value.
-        const bool carried = format.precision == 64 ? kept == 0 : (kept >> format.precision) != 0;
-        if (carried) {
-            kept = std::uint64_t{1} << (format.precision - 1);
-            ++exponent;
-        }
-    }
-    if (exponent > format.max_exponent) {
-        flags |= fp_overflow | fp_inexact;
-        return {Rounded::Kind::infinity, negative, 0, 0};
-    }
-    return {Rounded::Kind::finite, negative, exponent, kept};
-}
-
-// Rounds the value significand * 2^lsb_exponent (significand nonzero, its low bit possibly a
-// sticky bit) to `format`, to nearest with ties to even, with gradual underflow. Tininess is
-// judged after rounding: a value that rounds up to the smallest normal magnitude is not tiny.
-// Raises inexact, underflow (tiny and inexact) and overflow (then the result is infinity).
-Rounded round_to_format(bool negative, Wide significand, int lsb_exponent, BinaryFormat format,
-                        FpFlags& flags) {
-    // 1. Normalize: the leading bit to bit 127, `exponent` the exponent of that bit.
-    const int zeros = wide_leading_zeros(significand);
-    significand = wide_shift_left(significand, zeros);
-    const int exponent = lsb_exponent + 127 - zeros;
-
-    if (exponent >= format.min_exponent)
-        return round_normal(negative, significand, exponent, format, flags);
-
-    // 2. Below the normal range: the bits to drop are all those below the format's precision
-    //    and as many more as the value lies binades below; at least 64, since no format keeps
-    //    more than 64 bits.
-    const int normal_drop = 128 - format.precision;
-    const int drop = normal_drop + format.min_exponent - exponent;
-
-    // Keeps the bits above the lowest `bits` ones (64 to 128), rounded; the carry of a
-    // round-up may reach one bit past the kept width, and past 64 bits for Extended.
-    auto round_at = [&](int bits, bool& inexact) -> Wide {
-        if (bits > 128) {  // below half the smallest step: never rounds up
-            inexact = true;
-            return {};
-        }
-        const int high_bits = bits - 64;  // of the dropped bits, those in the high half
-        const std::uint64_t upper = bits == 128 ? 0 : significand.high >> high_bits;
-        const std::uint64_t rest_high =
-            high_bits == 64 ? significand.high
-                            : significand.high & ((std::uint64_t{1} << high_bits) - 1);
-        const Wide rest{rest_high, significand.low};
-        const Wide half = high_bits == 0 ? Wide{0, std::uint64_t{1} << 63}
-                                         : Wide{std::uint64_t{1} << (high_bits - 1), 0};
-        inexact = !wide_is_zero(rest);
-        const bool up = wide_less(half, rest) || (rest == half && (upper & 1) != 0);
-        return up ? wide_add(Wide{0, upper}, Wide{0, 1}) : Wide{0, upper};
-    };
-
-    bool inexact = false;
-    const Wide kept = round_at(drop, inexact);
-
-    // 3. Tiny after rounding: below the normal range even when rounded to full precision.
-    bool tiny = true;
-    if (exponent == format.min_exponent - 1) {
-        bool ignored = false;
-        const Wide full = round_at(normal_drop, ignored);
-        const bool carried =
-            format.precision == 64 ? full.high != 0 : (full.low >> format.precision) != 0;
-        if (carried) tiny = false;
-    }
-    if (inexact) flags |= fp_inexact;
-    if (tiny && inexact) flags |= fp_underflow;
-
-    // 4. Zero, a subnormal, or the smallest normal value reached by rounding up (drop is at
-    //    least normal_drop + 1 here, so kept has at most `precision` bits).
-    if (wide_is_zero(kept)) return {Rounded::Kind::zero, negative, 0, 0};
-    return {Rounded::Kind::finite, negative, format.min_exponent, kept.low};
-}
-
-Extended pack_extended(const Rounded& r) {
-    switch (r.kind) {
-        case Rounded::Kind::zero:
-            return {r.negative, 0, 0};
-        case Rounded::Kind::infinity:
-            return {r.negative, Extended::EXPONENT_MAX, LEADING_BIT};
-        case Rounded::Kind::finite:
-            break;
-    }
-    const bool normal = (r.significand & LEADING_BIT) != 0;
-    const auto field =
-        static_cast<std::uint16_t>(normal ? r.exponent + Extended::EXPONENT_BIAS : 0);
-    return {r.negative, field, r.significand};
-}
-
-// The bits of an IEEE interchange format with an implicit leading bit.
-std::uint64_t pack_interchange(const Rounded& r, BinaryFormat format) {
-    const int fraction_bits = format.precision - 1;
-    const int bias = format.max_exponent;
-    const std::uint64_t sign = std::uint64_t{r.negative} << (fraction_bits + format.exponent_bits);
-    const std::uint64_t infinity_field = (std::uint64_t{1} << format.exponent_bits) - 1;
-    switch (r.kind) {
-        case Rounded::Kind::zero:
-            return sign;
-        case Rounded::Kind::infinity:
-            return sign | (infinity_field << fraction_bits);
-        case Rounded::Kind::finite:
-            break;
-    }
-    const std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
-    const bool normal = (r.significand >> fraction_bits) != 0;
-    const std::uint64_t field = normal ? static_cast<std::uint64_t>(r.exponent + bias) : 0;
-    return sign | (field << fraction_bits) | (r.significand & fraction_mask);
-}
 
 // An Extended operand taken apart. `exponent` is that of bit 63 of `significand`, which is
 // normalized (bit 63 set) for a finite nonzero value, a denormal included.
@@ -312,7 +147,7 @@ Extended canonical(const Unpacked& u, FpFlags& flags) {
 }
 
 // a + b, with b's sign already inverted for a subtraction.
-Extended add_magnitudes(Unpacked ua, Unpacked ub, FpFlags& flags) {
+[[gnu::always_inline]] inline Extended add_magnitudes(Unpacked ua, Unpacked ub, FpFlags& flags) {
     if (ua.kind == Unpacked::Kind::infinity || ub.kind == Unpacked::Kind::infinity) {
         if (ua.kind == Unpacked::Kind::infinity && ub.kind == Unpacked::Kind::infinity &&
             ua.negative != ub.negative) {
@@ -387,33 +222,12 @@ Extended widen(bool negative, int field, std::uint64_t fraction, BinaryFormat fo
             LEADING_BIT | (fraction << (63 - fraction_bits))};
 }
 
-// Narrows to an IEEE interchange format; returns its bits.
-std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
+// narrow for a value that is not normal, or lies outside the format's normal range: unpacked,
+// the special values settled first. Kept out of the usual case's way.
+[[gnu::noinline]] std::uint64_t narrow_unpacked(Extended x, BinaryFormat format, FpFlags& flags) {
     const int fraction_bits = format.precision - 1;
     const int exponent_bits = format.exponent_bits;
     const std::uint64_t sign = std::uint64_t{x.negative} << (fraction_bits + exponent_bits);
-
-    // The usual case: a normal value within the format's normal range, rounded on its 64-bit
-    // significand alone; never tiny, and only a carry into the binade past the largest can
-    // overflow, which the general way below settles.
-    const int exponent = x.exponent - Extended::EXPONENT_BIAS;
-    if ((x.significand & LEADING_BIT) != 0 && exponent >= format.min_exponent &&
-        exponent <= format.max_exponent) {
-        FpFlags rounding = 0;
-        std::uint64_t kept = round_low_bits(x.significand, 64 - format.precision, rounding);
-        int kept_exponent = exponent;
-        if ((kept >> format.precision) != 0) {  // all ones rounded up: the next binade
-            kept >>= 1;
-            ++kept_exponent;
-        }
-        if (kept_exponent <= format.max_exponent) {
-            flags |= rounding;
-            const auto field = static_cast<std::uint64_t>(kept_exponent + format.max_exponent);
-            return sign | (field << fraction_bits) |
-                   (kept & ((std::uint64_t{1} << fraction_bits) - 1));
-        }
-    }
-
     const Unpacked u = unpack(x);
     const std::uint64_t max_field = (std::uint64_t{1} << exponent_bits) - 1;
     const std::uint64_t quiet = std::uint64_t{1} << (fraction_bits - 1);
@@ -439,6 +253,41 @@ std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
     return pack_interchange(
         round_to_format(u.negative, Wide{0, u.significand}, u.exponent - 63, format, flags),
         format);
+}
+
+// a * b for operands that are not both normal, or a product outside the normal range: the
+// operands unpacked and the special ones settled first. Kept out of the usual case's way.
+[[gnu::noinline]] Extended multiply_unpacked(Extended a, Extended b, FpFlags& flags) {
+    const Unpacked ua = unpack(a);
+    const Unpacked ub = unpack(b);
+    Extended result;
+    if (special_operands(a, ua, b, ub, result, flags)) return result;
+    note_denormal(ua, ub, flags);
+    const bool negative = ua.negative != ub.negative;
+    const bool a_zero = ua.kind == Unpacked::Kind::zero;
+    const bool b_zero = ub.kind == Unpacked::Kind::zero;
+    if (ua.kind == Unpacked::Kind::infinity || ub.kind == Unpacked::Kind::infinity) {
+        if (a_zero || b_zero) return invalid_operation(flags);
+        return signed_infinity(negative);
+    }
+    if (a_zero || b_zero) return signed_zero(negative);
+    // Two 64-bit significands multiply exactly into 128 bits.
+    const Wide product = wide_multiply(ua.significand, ub.significand);
+    return pack_extended(round_to_format(negative, product, ua.exponent + ub.exponent - 126,
+                                         EXTENDED_FORMAT, flags));
+}
+
+// Narrows to an IEEE interchange format; returns its bits.
+std::uint64_t narrow(Extended x, BinaryFormat format, FpFlags& flags) {
+    // The usual case: a normal value within the format's normal range, which needs no
+    // unpacking; the rounding settles a carry past the largest value too.
+    const int exponent = x.exponent - Extended::EXPONENT_BIAS;
+    if ((x.significand & LEADING_BIT) != 0 && exponent >= format.min_exponent &&
+        exponent <= format.max_exponent) {
+        return pack_interchange(
+            round_normalized(x.negative, Wide{x.significand, 0}, exponent, format, flags), format);
+    }
+    return narrow_unpacked(x, format, flags);
 }
 
 }  // namespace
@@ -479,45 +328,18 @@ Extended extended_subtract(Extended a, Extended b, FpFlags& flags) {
 }
 
 Extended extended_multiply(Extended a, Extended b, FpFlags& flags) {
-    // The usual case: two normal operands whose product is normal. The product of the
-    // significands lies in [2^126, 2^128): its leading bit, at 127 or 126, becomes bit 63 of
-    // the result, and the 64 bits below it decide the rounding.
+    // The usual case: two normal operands, which need no unpacking and raise no denormal
+    // flag. The exact product of the significands lies in [2^126, 2^128): its leading bit, at
+    // 127 or 126, is moved to 127.
     if (is_normal(a) && is_normal(b)) {
         const Wide product = wide_multiply(a.significand, b.significand);
         const int top = static_cast<int>(product.high >> 63);
         const Wide normalized = top != 0 ? product : wide_shift_left(product, 1);
-        int field = a.exponent + b.exponent - Extended::EXPONENT_BIAS + top;
-        constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
-        std::uint64_t kept = normalized.high;
-        const std::uint64_t guard = normalized.low;
-        if (guard > HALF || (guard == HALF && (kept & 1) != 0)) {
-            if (++kept == 0) {  // all ones rounded up: the next binade
-                kept = LEADING_BIT;
-                ++field;
-            }
-        }
-        if (field >= 1 && field < Extended::EXPONENT_MAX) {
-            if (guard != 0) flags |= fp_inexact;
-            return {a.negative != b.negative, static_cast<std::uint16_t>(field), kept};
-        }
+        const int exponent = a.exponent + b.exponent - 2 * Extended::EXPONENT_BIAS + top;
+        return pack_extended(round_normalized(a.negative != b.negative, normalized, exponent,
+                                              EXTENDED_FORMAT, flags));
     }
-    const Unpacked ua = unpack(a);
-    const Unpacked ub = unpack(b);
-    Extended result;
-    if (special_operands(a, ua, b, ub, result, flags)) return result;
-    note_denormal(ua, ub, flags);
-    const bool negative = ua.negative != ub.negative;
-    const bool a_zero = ua.kind == Unpacked::Kind::zero;
-    const bool b_zero = ub.kind == Unpacked::Kind::zero;
-    if (ua.kind == Unpacked::Kind::infinity || ub.kind == Unpacked::Kind::infinity) {
-        if (a_zero || b_zero) return invalid_operation(flags);
-        return signed_infinity(negative);
-    }
-    if (a_zero || b_zero) return signed_zero(negative);
-    // Two 64-bit significands multiply exactly into 128 bits.
-    const Wide product = wide_multiply(ua.significand, ub.significand);
-    return pack_extended(round_to_format(negative, product, ua.exponent + ub.exponent - 126,
-                                         EXTENDED_FORMAT, flags));
+    return multiply_unpacked(a, b, flags);
 }
 
 Extended extended_divide(Extended a, Extended b, FpFlags& flags) {
@@ -562,19 +384,6 @@ double extended_to_double(Extended x, FpFlags& flags) {
 
 Real extended_to_real(Extended x, FpFlags& flags) {
     return real_from_bits(static_cast<std::uint32_t>(narrow(x, REAL_FORMAT, flags)));
-}
-
-bool extended_is_nan(Extended x) {
-    const Unpacked u = unpack(x);
-    return is_nan(u) || u.kind == Unpacked::Kind::unsupported;
-}
-
-bool extended_is_infinite(Extended x) {
-    return unpack(x).kind == Unpacked::Kind::infinity;
-}
-
-bool extended_is_zero(Extended x) {
-    return unpack(x).kind == Unpacked::Kind::zero;
 }
 
 }  // namespace linefit

@@ -49,8 +49,4 @@ Extended extended_divide(Extended a, Extended b, FpFlags& flags);
 double extended_to_double(Extended x, FpFlags& flags);
 Real extended_to_real(Extended x, FpFlags& flags);
 
-bool extended_is_nan(Extended x);
-bool extended_is_infinite(Extended x);
-bool extended_is_zero(Extended x);
-
 }  // namespace linefit

@@ -1,6 +1,6 @@
 // MathFault: a floating-point fault that ends the run with the math report. It does not
 // travel with IoFailure: the operation that raises it throws MathFaultError, and only the
-// top level of the program catches it.
+// run's protected call (runtime/run/protected_run.h) catches it.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,9 @@
 
 namespace linefit {
 
-// The kind number nn of the report "M61nn"; the exit status is 128 + nn.
+// The kind number nn of the report "M61nn"; the exit status is 128 + nn. The program's own
+// arithmetic raises only invalid, divide_by_zero and overflow (TRAPPED_FLAGS below); the
+// other kinds, each with its report text, complete the report table the manual documents.
 enum class MathFault : std::uint8_t {
     invalid = 1,
     denormal = 2,

@@ -1,12 +1,16 @@
 // The seam to the operating system: every system call the program makes goes through the
 // small functions here, so that the rest reads as the program's own logic and a port to
 // another system touches this folder alone. Each call reports the system's reason when it
-// falls short instead of hiding it.
+// falls short instead of hiding it. The runtime reaches handles only as byte streams
+// (handle_stream.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/byte_stream.h"
+#include "platform/device_table.h"
 
 namespace linefit::platform {
 
@@ -17,28 +21,6 @@ inline constexpr Handle NO_HANDLE = -1;
 inline constexpr Handle STANDARD_INPUT = 0;
 inline constexpr Handle STANDARD_OUTPUT = 1;
 inline constexpr Handle STANDARD_ERROR = 2;
-
-// Why a call fell short, in the program's own terms.
-enum class SystemError : std::uint8_t {
-    none,
-    not_found,        // no such file, a folder on the path is missing, or a loop of links
-    access_denied,    // permission refused, a read-only file system, a busy program file,
-                      // or the name is a directory
-    no_more_handles,  // the process or the system is out of descriptors
-    invalid,          // the call was refused as invalid
-    device_full,      // no space left on the device (or the user's quota is used up)
-    would_block,      // the call would have had to wait
-    other,
-};
-
-// The system's reason for a failed call in the program's terms: an errno value on POSIX
-// systems, the thread's last-error code on Windows.
-SystemError system_error_from_code(unsigned long code);
-
-struct Transfer {
-    std::ptrdiff_t count = 0;  // bytes moved; 0 with error none means end of input
-    SystemError error = SystemError::none;
-};
 
 // Reads up to size bytes; retries calls interrupted by a signal.
 Transfer read_bytes(Handle handle, void* into, std::size_t size);
@@ -57,23 +39,13 @@ bool is_terminal(Handle handle);
 // end-of-input key), at the end of the input and on a failed read.
 void discard_rest_of_line(Handle handle);
 
-// What a device name of the program's table means on this system.
-enum class DeviceMeaning : std::uint8_t {
-    console,          // the console: standard input and standard output
-    standard_output,  // standard output, nothing opened
-    standard_error,   // standard error, nothing opened
-    system_path,      // a device that open_existing opens by the name in path
-    plain_name,       // no device here: the name is an ordinary file name
-};
+// The meaning of a device name on this system: its column of the device table.
+const DeviceOnSystem& device_here(const DeviceName& device);
 
-struct DeviceOnSystem {
-    DeviceMeaning meaning = DeviceMeaning::plain_name;
-    std::string_view path;  // for system_path: the name the system opens
-};
-
-// The meaning on this system of one of the program's device names, given in capitals: CON,
-// USER, PRN, LPT1 to LPT4, ERR, NUL, COM1, AUX and LINE. Any other name is a plain name.
-DeviceOnSystem device_on_this_system(std::string_view device_name);
+// The longest name the program asks the system to open: a unit keeps no more of a name than
+// this, and the system is handed it with a terminating NUL.
+inline constexpr std::size_t LONGEST_NAME = 81;
+inline constexpr std::size_t PATH_CAPACITY = LONGEST_NAME + 1;
 
 enum class OpenMode : std::uint8_t { read_write, read, write };
 
@@ -85,10 +57,10 @@ struct Opened {
 
 // Opens an existing file by name in one mode, creating and truncating nothing, and never
 // waiting: a named pipe with no writer, or a serial line with no carrier, opens at once, and
-// then the handle blocks as usual. A name holding a NUL byte, which the system would cut
-// short, is not found; a directory is refused as access denied. Where the system makes
-// devices of names of its own beyond the program's table (Windows: COM2, LPT5, CONIN$ and
-// the like, in any folder), such a name is not found: the device is never used.
+// then the handle blocks as usual. A name longer than LONGEST_NAME, and one holding a NUL byte,
+// which the system would cut short, is not found; a directory is refused as access denied. Where
+// the system makes devices of names of its own beyond the program's table (Windows: COM2, LPT5,
+// CONIN$ and the like, in any folder), such a name is not found: the device is never used.
 Opened open_existing(std::string_view name, OpenMode mode);
 
 // Gives back a handle that open_existing returned.
@@ -115,15 +87,8 @@ Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::siz
 // process, so such a write is one more ignored shortfall.
 void ignore_broken_pipe();
 
-#ifdef LINEFIT_FUZZ
-// A fuzz target runs many whole runs in one process: there the end of a run comes back to the
-// target as this exception instead of ending the process.
-struct ProcessExit {
-    int status;
-};
-#endif
-
-// Ends the process with the status, at once: nothing of the C++ runtime runs after it.
+// Ends the process with the status, at once: nothing of the C++ runtime runs after it. Only a
+// program's main calls it; a run below it ends by returning its status.
 [[noreturn]] void exit_process(int status);
 
 }  // namespace linefit::platform

@@ -12,8 +12,11 @@
 
 namespace linefit::platform {
 
-SystemError system_error_from_code(unsigned long code) {
-    switch (static_cast<int>(code)) {
+namespace {
+
+// The system's reason for a failed call, an errno value, in the program's terms.
+SystemError system_error_from_code(int code) {
+    switch (code) {
         case ENOENT:
         case ENOTDIR:
         case ELOOP:
@@ -39,11 +42,9 @@ SystemError system_error_from_code(unsigned long code) {
     }
 }
 
-namespace {
-
 // The reason the last call failed.
 SystemError last_error() {
-    return system_error_from_code(static_cast<unsigned long>(errno));
+    return system_error_from_code(errno);
 }
 
 }  // namespace
@@ -83,40 +84,11 @@ void discard_rest_of_line(Handle handle) {
     }
 }
 
-DeviceOnSystem device_on_this_system(std::string_view device_name) {
-    struct Entry {
-        std::string_view name;
-        DeviceOnSystem meaning;
-    };
-    // The printer names go to standard output, which is where a printer stream goes when
-    // there is none. The serial line and the further printer ports (COM1, AUX, LINE,
-    // LPT2-LPT4) are plain file names here: they would open a serial line or a printer port by
-    // a short name a user may well give a data file (line.dat, aux.csv), and such an open
-    // waits for ever or fails; a name never reaches a serial line or a printer port.
-    static constexpr std::array<Entry, 12> DEVICES{{
-        {"CON", {DeviceMeaning::console, {}}},
-        {"USER", {DeviceMeaning::console, {}}},
-        {"PRN", {DeviceMeaning::standard_output, {}}},
-        {"LPT1", {DeviceMeaning::standard_output, {}}},
-        {"ERR", {DeviceMeaning::standard_error, {}}},
-        {"LPT2", {DeviceMeaning::plain_name, {}}},
-        {"LPT3", {DeviceMeaning::plain_name, {}}},
-        {"LPT4", {DeviceMeaning::plain_name, {}}},
-        {"NUL", {DeviceMeaning::system_path, "/dev/null"}},
-        {"COM1", {DeviceMeaning::plain_name, {}}},
-        {"AUX", {DeviceMeaning::plain_name, {}}},
-        {"LINE", {DeviceMeaning::plain_name, {}}},
-    }};
-    for (const Entry& entry : DEVICES) {
-        if (entry.name == device_name) return entry.meaning;
-    }
-    return {};
+const DeviceOnSystem& device_here(const DeviceName& device) {
+    return device.posix;
 }
 
 namespace {
-
-// The longest name a unit keeps, plus the terminating NUL the system wants.
-constexpr std::size_t PATH_CAPACITY = 82;
 
 int open_flags(OpenMode mode) {
     // O_NONBLOCK only for the open itself: it keeps a FIFO without a writer or a serial line
@@ -234,11 +206,7 @@ void ignore_broken_pipe() {
 }
 
 void exit_process(int status) {
-#ifdef LINEFIT_FUZZ
-    throw ProcessExit{status};
-#else
     ::_exit(status);
-#endif
 }
 
 }  // namespace linefit::platform

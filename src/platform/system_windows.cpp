@@ -18,7 +18,10 @@
 
 namespace linefit::platform {
 
-SystemError system_error_from_code(unsigned long code) {
+namespace {
+
+// The system's reason for a failed call, the thread's last-error code, in the program's terms.
+SystemError system_error_from_code(DWORD code) {
     switch (code) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
@@ -47,8 +50,6 @@ SystemError system_error_from_code(unsigned long code) {
             return SystemError::other;
     }
 }
-
-namespace {
 
 SystemError last_error() {
     return system_error_from_code(::GetLastError());
@@ -109,38 +110,11 @@ void discard_rest_of_line(Handle handle) {
     }
 }
 
-DeviceOnSystem device_on_this_system(std::string_view device_name) {
-    struct Entry {
-        std::string_view name;
-        DeviceOnSystem meaning;
-    };
-    // The console and standard error are the standard handles. Windows has no standard
-    // printer stream: the printer names go to standard output, as on every system. The rest
-    // are the system's own devices of those names; AUX and LINE are the first serial line.
-    static constexpr std::array<Entry, 12> DEVICES{{
-        {"CON", {DeviceMeaning::console, {}}},
-        {"USER", {DeviceMeaning::console, {}}},
-        {"PRN", {DeviceMeaning::standard_output, {}}},
-        {"LPT1", {DeviceMeaning::standard_output, {}}},
-        {"ERR", {DeviceMeaning::standard_error, {}}},
-        {"LPT2", {DeviceMeaning::system_path, "LPT2"}},
-        {"LPT3", {DeviceMeaning::system_path, "LPT3"}},
-        {"LPT4", {DeviceMeaning::system_path, "LPT4"}},
-        {"NUL", {DeviceMeaning::system_path, "NUL"}},
-        {"COM1", {DeviceMeaning::system_path, "COM1"}},
-        {"AUX", {DeviceMeaning::system_path, "COM1"}},
-        {"LINE", {DeviceMeaning::system_path, "COM1"}},
-    }};
-    for (const Entry& entry : DEVICES) {
-        if (entry.name == device_name) return entry.meaning;
-    }
-    return {};
+const DeviceOnSystem& device_here(const DeviceName& device) {
+    return device.windows;
 }
 
 namespace {
-
-// The longest name a unit keeps, plus the terminating NUL the system wants.
-constexpr std::size_t PATH_CAPACITY = 82;
 
 DWORD access_of(OpenMode mode) {
     switch (mode) {
@@ -158,8 +132,10 @@ DWORD access_of(OpenMode mode) {
 // lead to a device. The system's other device names (COM2 to COM9, LPT5 to LPT9, CONIN$, a
 // device name in a folder) would open a port or the console that could keep a read waiting.
 bool is_table_device(std::string_view name) {
-    for (std::string_view device : {"LPT2", "LPT3", "LPT4", "NUL", "COM1"}) {
-        if (name == device) return true;
+    for (const DeviceName& device : DEVICE_NAMES) {
+        if (device.windows.meaning == DeviceMeaning::system_path && device.windows.path == name) {
+            return true;
+        }
     }
     return false;
 }
@@ -250,11 +226,7 @@ void close_handle(Handle handle) {
 void ignore_broken_pipe() {}
 
 void exit_process(int status) {
-#ifdef LINEFIT_FUZZ
-    throw ProcessExit{status};
-#else
     ::ExitProcess(static_cast<UINT>(status));
-#endif
 }
 
 }  // namespace linefit::platform

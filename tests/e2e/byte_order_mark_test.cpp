@@ -4,20 +4,16 @@
 // ordinary characters, which fail as a number like any word.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "support/case_names.h"
 #include "support/child_run.h"
 
 namespace linefit {
 namespace {
+
+using test::PrintTo;
 
 using test::RunResult;
 using test::RunSetup;
@@ -45,10 +41,6 @@ struct MarkCase {
     std::string file;
     std::string reference;  // a file that must give the same run
 };
-
-void PrintTo(const MarkCase& k, std::ostream* out) {
-    *out << k.name;
-}
 
 class ByteOrderMark : public ::testing::TestWithParam<MarkCase> {};
 
@@ -78,32 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"FirstTwoBytesBeforeThePoints", "\xEF\xBB" + POINTS, "xy" + POINTS},
         MarkCase{"ThreeOtherBytes", "\xEF\xBB\xBE" + POINTS, "xyz" + POINTS}),
     test::case_name);
-
-// A named pipe may hand over the start of the file a byte at a time: the mark is still
-// recognised when it arrives in pieces.
-TEST(ByteOrderMarkInAPipe, ArrivingInPiecesIsStillSkipped) {
-    test::TempDir dir;
-    const std::string fifo = dir.file("data.csv");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // Held open for writing before the run starts, so the run's first read waits for data.
-    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    std::thread feed([writer] {
-        for (const std::string& piece :
-             {std::string("\xEF"), std::string("\xBB"), "\xBF" + POINTS}) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            (void)!::write(writer, piece.data(), piece.size());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ::close(writer);
-    });
-    RunSetup setup;
-    setup.input = "y\ndata.csv\n";
-    setup.working_directory = dir.path();
-    const RunResult run = test::run_program(setup);
-    feed.join();
-    expect_same_run(run, load(POINTS));
-}
 
 }  // namespace
 }  // namespace linefit

@@ -8,10 +8,13 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_names.h"
 #include "support/child_run.h"
 
 namespace linefit {
 namespace {
+
+using test::PrintTo;
 
 using test::run_program;
 using test::RunResult;
@@ -41,14 +44,10 @@ TEST(DataFileBytes, AreReadAndWrittenAsTheyAre) {
 }
 
 struct NameCase {
-    const char* label;
-    std::string name;
+    const char* name;
+    std::string file_name;
     const char* report;  // the failure number the OPEN reports
 };
-
-void PrintTo(const NameCase& k, std::ostream* out) {
-    *out << k.label;
-}
 
 class ReservedName : public ::testing::TestWithParam<NameCase> {};
 
@@ -58,8 +57,8 @@ TEST_P(ReservedName, EndsTheRunWithTheOpensReport) {
     const NameCase& k = GetParam();
     test::TempDir folder;
     std::filesystem::create_directory(folder.file("folder"));
-    const RunResult run = open_in(folder, k.name);
-    ASSERT_FALSE(run.timed_out) << k.name;
+    const RunResult run = open_in(folder, k.file_name);
+    ASSERT_FALSE(run.timed_out) << k.file_name;
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.error.find(std::string("run-time error ") + k.report + ": OPEN("),
               std::string::npos)
@@ -72,15 +71,15 @@ constexpr const char* REFUSED_NAME = "F6412";  // the system will not take a tab
 constexpr const char* REFUSED_NAME = "F6416";  // a tab is a character like any other
 #endif
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ReservedName,
-    ::testing::Values(NameCase{"SecondSerialLine", "COM2", "F6416"},
-                      NameCase{"NinthSerialLine", "com9", "F6416"},
-                      NameCase{"FifthPrinterWithExtension", "LPT5.DAT", "F6416"},
-                      NameCase{"NullDeviceInAFolder", "folder\\NUL", "F6416"},
-                      NameCase{"TabInside", "a\tb", REFUSED_NAME},
-                      NameCase{"Folder", "folder", "F6414"}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Names, ReservedName,
+                         ::testing::Values(NameCase{"SecondSerialLine", "COM2", "F6416"},
+                                           NameCase{"NinthSerialLine", "com9", "F6416"},
+                                           NameCase{"FifthPrinterWithExtension", "LPT5.DAT",
+                                                    "F6416"},
+                                           NameCase{"NullDeviceInAFolder", "folder\\NUL", "F6416"},
+                                           NameCase{"TabInside", "a\tb", REFUSED_NAME},
+                                           NameCase{"Folder", "folder", "F6414"}),
+                         test::case_name);
 
 }  // namespace
 }  // namespace linefit

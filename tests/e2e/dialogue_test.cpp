@@ -10,6 +10,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::run_program;
 using test::RunResult;
 using test::RunSetup;
@@ -26,10 +28,6 @@ struct ReplyCase {
     std::string reply;
     bool keyboard;
 };
-
-void PrintTo(const ReplyCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ModeReply : public ::testing::TestWithParam<ReplyCase> {};
 

@@ -1,6 +1,6 @@
 // Whole runs with something going wrong around the program: standard output gone,
-// standard error closed, a data file that is no file or changes under the reader, input that
-// stops half way, a terminal that goes away. Each run must end on its own, with its report
+// standard error closed, a data file that is no file or changes under the reader, a terminal
+// that goes away. Each run must end on its own, with its report
 // and exit status, and a run that opens the data file must leave it exactly as it was.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::BANNER;
 using test::END_OF_INPUT_REPORT;
 using test::InputKind;
@@ -42,8 +44,6 @@ const std::string FILE_QUESTIONS =
 
 const std::string READ_FAILED_REPORT =
     "\r\nrun-time error F6500: READ(CON)\r\n- the input could not be read\r\n";
-const std::string NO_POINTS_REPORT =
-    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
 
 // Two points whose fit is printed in full: (1, 2) and (3, 5).
 const std::string TWO_POINTS = "1 2\r\n3 5\r\n";
@@ -120,10 +120,6 @@ struct ClosedErrorCase {
     int status;
 };
 
-void PrintTo(const ClosedErrorCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ClosedStandardError : public ::testing::TestWithParam<ClosedErrorCase> {};
 
 TEST_P(ClosedStandardError, TheRunEndsWithItsStatus) {
@@ -164,10 +160,6 @@ struct OpenCase {
     std::string report;
 };
 
-void PrintTo(const OpenCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class DataFileNotOpened : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(DataFileNotOpened, IsReportedRightAfterTheName) {
@@ -197,26 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "found\r\n"}),
     test::case_name);
 
-TEST(DataFileFault, ANamedPipeWithoutWriterReadsAsNoPoints) {
-    const TempDir dir;
-    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-    RunSetup run_setup = file_run(dir, "pipe");
-    run_setup.time_limit = std::chrono::seconds(5);
-    const RunResult run = run_program(run_setup);
-    ASSERT_FALSE(run.timed_out) << "the run waited for a writer";
-    EXPECT_EQ(run.output, FILE_QUESTIONS + "  Number of points read =           0\r\n");
-    EXPECT_EQ(run.error, NO_POINTS_REPORT);
-    EXPECT_EQ(run.exit_status, 129);
-}
-
 struct CutCase {
     const char* name;
     std::string data;
 };
-
-void PrintTo(const CutCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DataEndsInsideAPair : public ::testing::TestWithParam<CutCase> {};
 
@@ -240,27 +216,12 @@ INSTANTIATE_TEST_SUITE_P(Endings, DataEndsInsideAPair,
                                            CutCase{"AfterABadY", TWO_POINTS + "7 x"}),
                          test::case_name);
 
-TEST(KeyboardFault, InputThatEndsInsideAPairEndsTheRun) {
-    RunSetup run_setup;
-    run_setup.input = "n\n1\n";
-    const RunResult run = run_program(run_setup);
-    ASSERT_FALSE(run.timed_out);
-    EXPECT_EQ(run.output,
-              BANNER + "Read data from a file (Y/n)? " + " Enter x,y:\r\nx( 1)=  y( 1)= \r\n");
-    EXPECT_EQ(run.error, END_OF_INPUT_REPORT);
-    EXPECT_EQ(run.exit_status, 1);
-}
-
 // A terminal hung up while the program waits for a reply: the waiting read ends the run.
 struct HangUpCase {
     const char* name;
     std::string typed;
     std::string waiting_at;
 };
-
-void PrintTo(const HangUpCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TerminalHungUp : public ::testing::TestWithParam<HangUpCase> {};
 

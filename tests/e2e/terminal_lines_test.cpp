@@ -17,6 +17,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::InputKind;
 using test::OutputKind;
 using test::RunResult;
@@ -78,10 +80,6 @@ struct LongLineCase {
     std::string report;  // on standard error
     int status;
 };
-
-void PrintTo(const LongLineCase& k, std::ostream* out) {
-    *out << k.name;
-}
 
 class LongTypedLine : public ::testing::TestWithParam<LongLineCase> {};
 

@@ -1,21 +1,26 @@
 // Whole runs as golden transcripts. Each folder under data/e2e holds one run:
 //   run     lines "input: pipe|file|null|terminal", "output: pipe|file|terminal",
 //           "arguments: ..." (blank-separated) and "program: linefit|linefit-batch", each
-//           optional (pipe, pipe, none, linefit);
+//           optional (pipe, pipe, none, linefit), and "systems: ...", the systems the run is
+//           made on (posix, windows): a run on a terminal is POSIX's alone, and so is one whose
+//           data file has a name that Windows keeps for a device;
 //   stdin   the bytes typed or piped in (on a terminal, \x04 at a line start ends input);
 //   stdout, stderr, status   the exact bytes and the exit status expected (stdout.windows,
 //           where it is there, holds what the Windows program writes instead: the help
 //           speaks of that system's tools and manual);
 //   files/  files the run finds in its working folder (the data files it opens).
 // The transcripts change only on purpose: with LINEFIT_WRITE_TRANSCRIPTS=1 set, the test
-// writes what the program did into stdout, stderr and status instead of comparing.
+// writes what the program did into stdout, stderr and status instead of comparing (the
+// README's "How it is built" tells how to make a new one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/child_run.h"
@@ -39,8 +44,20 @@ std::vector<std::string> transcript_names() {
     return names;
 }
 
-test::RunSetup read_run(const fs::path& folder) {
+#ifdef _WIN32
+constexpr std::string_view THIS_SYSTEM = "windows";
+#else
+constexpr std::string_view THIS_SYSTEM = "posix";
+#endif
+
+struct TranscriptRun {
     test::RunSetup setup;
+    std::vector<std::string> systems;
+};
+
+TranscriptRun read_run(const fs::path& folder) {
+    TranscriptRun transcript;
+    test::RunSetup& setup = transcript.setup;
     std::istringstream lines(read_file((folder / "run").string()));
     for (std::string line; std::getline(lines, line);) {
         const auto colon = line.find(':');
@@ -53,6 +70,9 @@ test::RunSetup read_run(const fs::path& folder) {
                 setup.arguments.push_back(word);
         } else if (key == "program" && words >> word) {
             setup.program = word == "linefit-batch" ? LINEFIT_BATCH_BINARY : LINEFIT_BINARY;
+        } else if (key == "systems") {
+            while (words >> word)
+                transcript.systems.push_back(word);
         } else if (key == "input" && words >> word) {
             setup.input_kind = word == "terminal" ? InputKind::terminal
                                : word == "file"   ? InputKind::file
@@ -65,7 +85,7 @@ test::RunSetup read_run(const fs::path& folder) {
         }
     }
     setup.input = read_file((folder / "stdin").string());
-    return setup;
+    return transcript;
 }
 
 // Where the standard output this system's program writes is kept.
@@ -80,15 +100,14 @@ class Transcript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Transcript, ReproducesItsBytesAndStatus) {
     const fs::path folder = TRANSCRIPTS / GetParam();
-    test::RunSetup setup = read_run(folder);
-    if (!test::can_run(setup)) GTEST_SKIP() << "this system's harness has no such streams";
-#ifdef _WIN32
-    // A data file named like a serial line or a printer port is a plain file on Linux only:
-    // on Windows the name is the device, and no file can be given it.
-    if (GetParam().rfind("file_named_", 0) == 0) {
-        GTEST_SKIP() << "a device name on Windows, not a file name";
+    TranscriptRun transcript = read_run(folder);
+    test::RunSetup& setup = transcript.setup;
+    ASSERT_FALSE(transcript.systems.empty()) << "the run file names no systems";
+    if (std::find(transcript.systems.begin(), transcript.systems.end(), THIS_SYSTEM) ==
+        transcript.systems.end()) {
+        GTEST_SKIP() << "a run made on other systems only";
     }
-#endif
+    ASSERT_TRUE(test::can_run(setup)) << "this system's harness has no such streams";
     test::TempDir work;
     if (fs::exists(folder / "files")) {
         fs::copy(folder / "files", work.path(), fs::copy_options::recursive);

@@ -16,9 +16,12 @@
 
 #include "numeric/extended.h"
 #include "support/bit_patterns.h"
+#include "support/case_names.h"
 
 namespace linefit {
 namespace {
+
+using test::PrintTo;
 
 constexpr int CASES = 1'000'000;
 constexpr std::uint64_t SEED = 0x5EED'1234'ABCD'0001;
@@ -378,55 +381,62 @@ TEST_P(ExtendedAgainstHardware, EveryBitAndFlagMatches) {
     mismatches.expect_none("binary operation");
 }
 
-const char* operation_name(Operation op) {
+std::string name_of(Operation op) {
     constexpr std::array<const char*, 4> names{"add", "subtract", "multiply", "divide"};
     return names[static_cast<std::size_t>(op)];
-}
-
-void PrintTo(Operation op, std::ostream* os) {
-    *os << operation_name(op);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ExtendedAgainstHardware,
                          ::testing::Values(Operation::add, Operation::subtract, Operation::multiply,
                                            Operation::divide),
-                         [](const auto& param_info) { return operation_name(param_info.param); });
+                         test::case_name);
 
-TEST(ExtendedNarrowingAgainstHardware, ToDoubleMatches) {
-    Rng rng(SEED + 10);
+// A narrowing store to one format, in software and on the hardware, each giving the bits of
+// its result; and the range of operands aimed at that format's edges.
+struct NarrowingCase {
+    const char* name;
+    int min_exponent;
+    int max_exponent;
+    int precision;
+    unsigned seed;
+    std::uint64_t (*software)(Extended, FpFlags&);
+    std::uint64_t (*hardware)(Extended, FpFlags&);
+};
+
+class ExtendedNarrowingAgainstHardware : public ::testing::TestWithParam<NarrowingCase> {};
+
+TEST_P(ExtendedNarrowingAgainstHardware, EveryBitAndFlagMatches) {
+    const NarrowingCase& k = GetParam();
+    Rng rng(SEED + k.seed);
     Mismatches mismatches;
     for (int i = 0; i < CASES; ++i) {
-        const Extended x = narrowing_operand(rng, -1022, 1023, 53);
+        const Extended x = narrowing_operand(rng, k.min_exponent, k.max_exponent, k.precision);
         FpFlags soft_flags = 0;
         FpFlags hard_flags = 0;
-        const double soft = extended_to_double(x, soft_flags);
-        const double hard = hardware_to_double(x, hard_flags);
-        if (double_bits(soft) != double_bits(hard) || soft_flags != hard_flags) {
-            mismatches.add(extended_hex(x) + ": got " + double_hex(soft) + " flags " +
-                           flags_hex(soft_flags) + ", hardware " + double_hex(hard) + " flags " +
-                           flags_hex(hard_flags));
+        const std::uint64_t soft = k.software(x, soft_flags);
+        const std::uint64_t hard = k.hardware(x, hard_flags);
+        if (soft != hard || soft_flags != hard_flags) {
+            mismatches.add(extended_hex(x) + ": got " + std::to_string(soft) + " flags " +
+                           flags_hex(soft_flags) + ", hardware " + std::to_string(hard) +
+                           " flags " + flags_hex(hard_flags));
         }
     }
-    mismatches.expect_none("to double");
+    mismatches.expect_none(k.name);
 }
 
-TEST(ExtendedNarrowingAgainstHardware, ToRealMatches) {
-    Rng rng(SEED + 11);
-    Mismatches mismatches;
-    for (int i = 0; i < CASES; ++i) {
-        const Extended x = narrowing_operand(rng, -126, 127, 24);
-        FpFlags soft_flags = 0;
-        FpFlags hard_flags = 0;
-        const Real soft = extended_to_real(x, soft_flags);
-        const Real hard = hardware_to_real(x, hard_flags);
-        if (real_bits(soft) != real_bits(hard) || soft_flags != hard_flags) {
-            mismatches.add(extended_hex(x) + ": got " + real_hex(soft) + " flags " +
-                           flags_hex(soft_flags) + ", hardware " + real_hex(hard) + " flags " +
-                           flags_hex(hard_flags));
-        }
-    }
-    mismatches.expect_none("to real");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ExtendedNarrowingAgainstHardware,
+    ::testing::Values(
+        NarrowingCase{"to_double", -1022, 1023, 53, 10,
+                      [](Extended x, FpFlags& f) { return double_bits(extended_to_double(x, f)); },
+                      [](Extended x, FpFlags& f) { return double_bits(hardware_to_double(x, f)); }},
+        NarrowingCase{
+            "to_real", -126, 127, 24, 11,
+            [](Extended x, FpFlags& f) { return std::uint64_t{real_bits(extended_to_real(x, f))}; },
+            [](Extended x, FpFlags& f) {
+                return std::uint64_t{real_bits(hardware_to_real(x, f))};
+            }}),
+    test::case_name);
 
 TEST(ExtendedWideningAgainstHardware, FromRealDoubleAndIntegerMatch) {
     Rng rng(SEED + 12);

@@ -8,9 +8,12 @@
 #include <limits>
 
 #include "support/bit_patterns.h"
+#include "support/case_names.h"
 
 namespace linefit {
 namespace {
+
+using test::PrintTo;
 
 constexpr FpFlags NONE = 0;
 constexpr FpFlags INEXACT = fp_inexact;
@@ -30,10 +33,6 @@ struct BinaryCase {
     std::uint64_t result_low;
     FpFlags flags;
 };
-
-void PrintTo(const BinaryCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 Extended apply(Op op, Extended a, Extended b, FpFlags& flags) {
     switch (op) {
@@ -160,10 +159,6 @@ struct NarrowingCase {
     FpFlags double_flags;
 };
 
-void PrintTo(const NarrowingCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ExtendedNarrowing : public ::testing::TestWithParam<NarrowingCase> {};
 
 TEST_P(ExtendedNarrowing, RoundsOnceToEachFormat) {
@@ -283,16 +278,6 @@ TEST(ExtendedWidening, IntegersConvertExactly) {
     }
     EXPECT_EQ(extended_from_unsigned(~std::uint64_t{0}),
               extended_from_bits(0x403E, 0xFFFFFFFFFFFFFFFF));
-}
-
-TEST(ExtendedClassification, TellsTheClasses) {
-    EXPECT_TRUE(extended_is_zero(extended_from_bits(0x8000, 0)));
-    EXPECT_FALSE(extended_is_zero(extended_from_bits(0x0000, 1)));
-    EXPECT_TRUE(extended_is_infinite(extended_from_bits(0xFFFF, 0x8000000000000000)));
-    EXPECT_FALSE(extended_is_infinite(extended_from_bits(0x7FFF, 0xC000000000000000)));
-    EXPECT_TRUE(extended_is_nan(extended_from_bits(0x7FFF, 0xC000000000000000)));
-    EXPECT_TRUE(extended_is_nan(extended_from_bits(0x7FFF, 0x8000000000000001)));
-    EXPECT_FALSE(extended_is_nan(extended_from_bits(0x7FFF, 0x8000000000000000)));
 }
 
 }  // namespace

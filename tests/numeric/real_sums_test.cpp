@@ -12,19 +12,6 @@ namespace {
 
 constexpr FpFlags RUN_ENDING = fp_invalid | fp_divide_by_zero | fp_overflow;
 
-Real by_steps_sum(Real a, Real b, FpFlags& flags) {
-    const Extended x = extended_from_real(a, flags);
-    const Extended y = extended_from_real(b, flags);
-    return extended_to_real(extended_add(x, y, flags), flags);
-}
-
-Real by_steps_product_sum(Real a, Real b, Real c, FpFlags& flags) {
-    const Extended x = extended_from_real(a, flags);
-    const Extended y = extended_from_real(b, flags);
-    const Extended z = extended_from_real(c, flags);
-    return extended_to_real(extended_add(extended_multiply(x, y, flags), z, flags), flags);
-}
-
 // Finite Reals of every size, with exponents near each other as often as far apart, so that
 // both the exact and the inexact sums are met, and subnormals and the largest values too.
 Real random_real(std::mt19937_64& random, int around) {
@@ -56,12 +43,12 @@ TEST(RealSums, AgreeWithTheExtendedStepsOnRandomOperands) {
         FpFlags got_flags = 0;
         FpFlags want_flags = 0;
         const Real sum = real_sum(a, b, got_flags);
-        const Real want_sum = by_steps_sum(a, b, want_flags);
+        const Real want_sum = extended_sum(a, b, want_flags);
         expect_same(sum, got_flags, want_sum, want_flags, a, b, 0);
         got_flags = 0;
         want_flags = 0;
         const Real product_sum = real_product_sum(a, b, c, got_flags);
-        const Real want_product_sum = by_steps_product_sum(a, b, c, want_flags);
+        const Real want_product_sum = extended_product_sum(a, b, c, want_flags);
         expect_same(product_sum, got_flags, want_product_sum, want_flags, a, b, c);
     }
 }

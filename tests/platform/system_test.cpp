@@ -1,111 +1,120 @@
-// The system seam: the system's reasons in the program's terms, and what the device names
-// mean on the system the tests run on.
-#include <gtest/gtest.h>
-
-#include <cerrno>
-#include <string_view>
-
+// The system seam on whichever system the tests run: opening existing files and refusing
+// what is not one, the byte streams on the handles it opens, and the device table.
 #include "platform/system.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/device_table.h"
+#include "platform/handle_stream.h"
+#include "support/temp_files.h"
 
 namespace linefit {
 namespace {
 
 using platform::DeviceMeaning;
+using platform::OpenMode;
 using platform::SystemError;
 
-struct ReasonCase {
-    unsigned long code;
-    SystemError expected;
+struct Refusal {
+    std::string name;  // "@" stands for the test's folder
+    SystemError error;
 };
 
-#ifdef _WIN32
-// Not found: the file, a folder on its path, the drive. Denied: by rights, by another
-// program's sharing or lock, or a folder. A name the system will not take at all (a tab in
-// it) is an invalid open.
-constexpr ReasonCase REASONS[] = {
-    {ERROR_FILE_NOT_FOUND, SystemError::not_found},
-    {ERROR_PATH_NOT_FOUND, SystemError::not_found},
-    {ERROR_INVALID_DRIVE, SystemError::not_found},
-    {ERROR_NO_MORE_FILES, SystemError::not_found},
-    {ERROR_ACCESS_DENIED, SystemError::access_denied},
-    {ERROR_SHARING_VIOLATION, SystemError::access_denied},
-    {ERROR_LOCK_VIOLATION, SystemError::access_denied},
-    {ERROR_TOO_MANY_OPEN_FILES, SystemError::no_more_handles},
-    {ERROR_INVALID_FUNCTION, SystemError::invalid},
-    {ERROR_INVALID_ACCESS, SystemError::invalid},
-    {ERROR_INVALID_DATA, SystemError::invalid},
-    {ERROR_INVALID_NAME, SystemError::invalid},
-    {ERROR_DISK_FULL, SystemError::device_full},
-    {ERROR_HANDLE_DISK_FULL, SystemError::device_full},
-    {ERROR_NOT_READY, SystemError::other},
-    {ERROR_NO_DATA, SystemError::other},
-};
-#else
-constexpr ReasonCase REASONS[] = {
-    {ENOENT, SystemError::not_found},
-    {ENOTDIR, SystemError::not_found},
-    {ELOOP, SystemError::not_found},
-    {EACCES, SystemError::access_denied},
-    {EPERM, SystemError::access_denied},
-    {EROFS, SystemError::access_denied},
-    {ETXTBSY, SystemError::access_denied},
-    {EISDIR, SystemError::access_denied},
-    {EMFILE, SystemError::no_more_handles},
-    {ENFILE, SystemError::no_more_handles},
-    {EINVAL, SystemError::invalid},
-    {ENOSPC, SystemError::device_full},
-    {EPIPE, SystemError::other},
-    {EIO, SystemError::other},
-};
-#endif
+TEST(OpenExisting, RefusesWhatIsNoExistingFile) {
+    test::TempDir dir;
+    dir.write("plain", "x");
+    std::filesystem::create_directory(dir.file("folder"));
+    const Refusal refusals[] = {
+        {"@/missing", SystemError::not_found},
+        {"@/missing/plain", SystemError::not_found},
+        {"@/folder", SystemError::access_denied},
+        {"", SystemError::not_found},
+        {std::string("@/plain\0x", 9), SystemError::not_found},
+        {"@/" + std::string(platform::LONGEST_NAME, 'x'), SystemError::not_found},
+    };
+    for (Refusal k : refusals) {
+        if (const auto at = k.name.find('@'); at != std::string::npos) {
+            k.name.replace(at, 1, dir.path());
+        }
+        for (const OpenMode mode : {OpenMode::read_write, OpenMode::read, OpenMode::write}) {
+            const platform::Opened opened = platform::open_existing(k.name, mode);
+            EXPECT_EQ(opened.handle, platform::NO_HANDLE) << k.name;
+            EXPECT_EQ(opened.error, k.error) << k.name;
+        }
+    }
+    // Nothing was made on the way.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
 
-TEST(SystemErrors, MapTheSystemsReasons) {
-    for (const ReasonCase& k : REASONS) {
-        EXPECT_EQ(platform::system_error_from_code(k.code), k.expected) << k.code;
+TEST(OpenExisting, ReadsAFileThroughItsStreamAndLeavesItAsItWas) {
+    test::TempDir dir;
+    const std::string path = dir.write("data", "1 2\r\n3 4\r\n");
+    const platform::Opened opened = platform::open_existing(path, OpenMode::read_write);
+    ASSERT_NE(opened.handle, platform::NO_HANDLE);
+    EXPECT_FALSE(opened.is_fifo);
+    platform::HandleStream file(opened.handle);
+    EXPECT_FALSE(file.is_terminal());
+    std::array<char, 64> bytes{};
+    const platform::Transfer got = file.read(bytes.data(), bytes.size());
+    EXPECT_EQ(std::string_view(bytes.data(), static_cast<std::size_t>(got.count)),
+              "1 2\r\n3 4\r\n");
+    EXPECT_EQ(file.read(bytes.data(), bytes.size()).count, 0);  // the end of the file
+    platform::close_handle(opened.handle);
+    EXPECT_EQ(test::read_file(path), "1 2\r\n3 4\r\n");
+}
+
+TEST(OpenExisting, WritesEveryByteAsItIs) {
+    test::TempDir dir;
+    const std::string path = dir.write("data", "");
+    const platform::Opened opened = platform::open_existing(path, OpenMode::write);
+    ASSERT_NE(opened.handle, platform::NO_HANDLE);
+    platform::HandleStream file(opened.handle);
+    constexpr std::string_view BYTES("a\r\nb\n\x1a\0c", 9);
+    EXPECT_EQ(file.write(BYTES.data(), BYTES.size()).count, 9);
+    platform::close_handle(opened.handle);
+    EXPECT_EQ(test::read_file(path), BYTES);
+}
+
+// The names of the table as the runtime matches them: capitals, three or four characters
+// (the runtime takes no other length for a device), each once.
+TEST(DeviceTable, NamesAreCapitalsOfThreeOrFourLettersEachOnce) {
+    std::set<std::string_view> seen;
+    for (const platform::DeviceName& device : platform::DEVICE_NAMES) {
+        EXPECT_TRUE(device.name.size() == 3 || device.name.size() == 4) << device.name;
+        EXPECT_TRUE(std::all_of(device.name.begin(), device.name.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        })) << device.name;
+        EXPECT_TRUE(seen.insert(device.name).second) << device.name;
+        // A device the system opens has a name to open it by, and no other meaning has one.
+        const platform::DeviceOnSystem& here = platform::device_here(device);
+        EXPECT_EQ(here.meaning == DeviceMeaning::system_path, !here.path.empty()) << device.name;
     }
 }
 
-struct DeviceCase {
-    std::string_view name;
-    DeviceMeaning meaning;
-    std::string_view path;
-};
-
-#ifdef _WIN32
-// The system's own devices by their own names, the serial line's other names as COM1; the
-// printer names are standard output, as there is no printer stream.
-constexpr DeviceCase DEVICES[] = {
-    {"CON", DeviceMeaning::console, ""},          {"USER", DeviceMeaning::console, ""},
-    {"ERR", DeviceMeaning::standard_error, ""},   {"PRN", DeviceMeaning::standard_output, ""},
-    {"LPT1", DeviceMeaning::standard_output, ""}, {"LPT4", DeviceMeaning::system_path, "LPT4"},
-    {"NUL", DeviceMeaning::system_path, "NUL"},   {"COM1", DeviceMeaning::system_path, "COM1"},
-    {"AUX", DeviceMeaning::system_path, "COM1"},  {"LINE", DeviceMeaning::system_path, "COM1"},
-    {"COM2", DeviceMeaning::plain_name, ""},      {"con", DeviceMeaning::plain_name, ""},
-};
-#else
-// Only the names that lead to a stream the program has, or to the null device; the serial
-// line and the further printer ports are plain file names.
-constexpr DeviceCase DEVICES[] = {
-    {"CON", DeviceMeaning::console, ""},          {"USER", DeviceMeaning::console, ""},
-    {"ERR", DeviceMeaning::standard_error, ""},   {"PRN", DeviceMeaning::standard_output, ""},
-    {"LPT1", DeviceMeaning::standard_output, ""}, {"LPT2", DeviceMeaning::plain_name, ""},
-    {"LPT4", DeviceMeaning::plain_name, ""},      {"NUL", DeviceMeaning::system_path, "/dev/null"},
-    {"COM1", DeviceMeaning::plain_name, ""},      {"AUX", DeviceMeaning::plain_name, ""},
-    {"LINE", DeviceMeaning::plain_name, ""},      {"COM2", DeviceMeaning::plain_name, ""},
-    {"con", DeviceMeaning::plain_name, ""},  // the table's names come in capitals
-};
-#endif
-
-TEST(DeviceNames, MeanWhatThisSystemMakesOfThem) {
-    for (const DeviceCase& k : DEVICES) {
-        const platform::DeviceOnSystem here = platform::device_on_this_system(k.name);
-        EXPECT_EQ(here.meaning, k.meaning) << k.name;
-        EXPECT_EQ(here.path, k.path) << k.name;
-    }
+// The null device of this system's column opens, and reads as the end of the input at once.
+TEST(DeviceTable, TheNullDeviceOpensAndReadsAsEnded) {
+    const auto nul = std::find_if(platform::DEVICE_NAMES.begin(), platform::DEVICE_NAMES.end(),
+                                  [](const platform::DeviceName& d) { return d.name == "NUL"; });
+    ASSERT_NE(nul, platform::DEVICE_NAMES.end());
+    const platform::DeviceOnSystem& here = platform::device_here(*nul);
+    ASSERT_EQ(here.meaning, DeviceMeaning::system_path);
+    const platform::Opened opened = platform::open_existing(here.path, OpenMode::read_write);
+    ASSERT_NE(opened.handle, platform::NO_HANDLE);
+    platform::HandleStream device(opened.handle);
+    char byte = 0;
+    const platform::Transfer got = device.read(&byte, 1);
+    EXPECT_EQ(got.count, 0);
+    EXPECT_EQ(got.error, SystemError::none);
+    platform::close_handle(opened.handle);
 }
 
 }  // namespace

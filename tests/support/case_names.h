@@ -1,32 +1,53 @@
-// Names for the cases of parameterised tests. GoogleTest takes only letters, digits and
-// underscores in a name, and a name must not change from one build to the next, so cases are
-// named after a name field or spelled from the values that make them.
+// Names for the cases of parameterised tests, in the test names and wherever GoogleTest shows
+// a case. GoogleTest takes only letters, digits and underscores in a name, and a name must not
+// change from one build to the next, so cases are named after a name field or spelled from the
+// values that make them.
 #pragma once
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace linefit::test {
 
-// Names each case after its name field.
+// A case that has a name: a function name_of(case), declared beside the case's struct, spells
+// it from the case's values, or the case has a name field.
+template <typename Case>
+concept NamedCase = requires(const Case& c) {
+    name_of(c);
+}
+|| requires(const Case& c) {
+    std::string_view(c.name);
+};
+
+// A case's name: the one name_of spells, or else its name field.
+template <NamedCase Case>
+std::string case_label(const Case& c) {
+    if constexpr (requires { name_of(c); }) {
+        return name_of(c);
+    } else {
+        return std::string(c.name);
+    }
+}
+
+// Names each case of an INSTANTIATE_TEST_SUITE_P by its case_label.
 struct CaseName {
     template <typename Info>
     std::string operator()(const Info& param_info) const {
-        return std::string(param_info.param.name);
+        return case_label(param_info.param);
     }
 };
 inline constexpr CaseName case_name{};
 
-// Names each case by a function name_of(case), declared beside the case's struct, that spells
-// the name from the case's values.
-struct NameOfCase {
-    template <typename Info>
-    std::string operator()(const Info& param_info) const {
-        return name_of(param_info.param);
-    }
-};
-inline constexpr NameOfCase name_of_case{};
+// How GoogleTest shows a case, in a failure and in the list of tests: by its case_label, not
+// as the bytes of its struct. A test file takes it with `using test::PrintTo;` beside its
+// cases, where GoogleTest looks for a PrintTo for them.
+template <typename Case>
+requires NamedCase<Case>
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << case_label(c);
+}
 
 namespace case_name_detail {
 

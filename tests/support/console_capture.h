@@ -1,66 +1,59 @@
-// A fresh Runtime whose standard output is a packet socket: every write the program makes
-// arrives as one message, so a test sees both the exact bytes and how they were split into
-// writes. Standard input is /dev/null, so the console is two units (not a terminal).
+// Runtimes on in-memory standard streams, their console connected, for tests of the runtime
+// on every system. ConsoleCapture: standard input redirected (given bytes, not a terminal),
+// so the console is two units; what standard output and standard error receive can be taken
+// back, each write apart. TerminalCapture: standard input and standard output one terminal,
+// so the console is one shared unit; the test types on it and reads its screen.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/units/unit_table.h"
 #include "runtime/vocabulary/runtime.h"
+#include "support/memory_streams.h"
 
 namespace linefit::test {
 
 class ConsoleCapture {
   public:
-    ConsoleCapture() {
-        int ends[2];
-        ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends);
-        writer_ = ends[0];
-        reader_ = ends[1];
-        input_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        rt.streams.input = input_;
-        rt.streams.output = writer_;
-        rt.streams.error = writer_;
+    explicit ConsoleCapture(std::string piped_input = {}) : input(std::move(piped_input)) {
+        rt.streams = {&input, &output, &error};
         connect_console(rt);
-    }
-    ~ConsoleCapture() {
-        ::close(writer_);
-        ::close(reader_);
-        ::close(input_);
     }
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
     Unit& console() { return rt.units.console_for_output(); }
+    // The writes to standard output since the last call, one string each.
+    std::vector<std::string> writes() { return output.take_writes(); }
+    // The bytes written to standard output since the last call.
+    std::string bytes() { return output.take(); }
 
-    // The writes made since the last call, one string each.
-    std::vector<std::string> writes() {
-        std::vector<std::string> messages;
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::recv(reader_, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (got < 0) break;
-            messages.emplace_back(buffer, static_cast<std::size_t>(got));
-        }
-        return messages;
-    }
-
-    // The bytes written since the last call.
-    std::string bytes() {
-        std::string all;
-        for (const std::string& message : writes())
-            all += message;
-        return all;
-    }
-
+    MemoryStream input;
+    MemoryStream output;
+    MemoryStream error;
     Runtime rt;
+};
 
-  private:
-    int writer_ = -1, reader_ = -1, input_ = -1;
+class TerminalCapture {
+  public:
+    TerminalCapture() {
+        terminal.as_terminal();
+        rt.streams = {&terminal, &terminal, &error};
+        connect_console(rt);
+    }
+    TerminalCapture(const TerminalCapture&) = delete;
+    TerminalCapture& operator=(const TerminalCapture&) = delete;
+
+    Unit& console() { return rt.units.console_input; }
+    void type(std::string_view keys) { terminal.type(keys); }
+    // What the program has written to the terminal since the last look.
+    std::string screen() { return terminal.take(); }
+
+    MemoryStream terminal;
+    MemoryStream error;
+    Runtime rt;
 };
 
 }  // namespace linefit::test

@@ -31,7 +31,7 @@ inline void write_formatted_text(Runtime& rt, Format format, std::string_view te
 // Begins a statement of the given kind and flags on unit (nullptr: none looked up yet), runs
 // step, which returns an IoFailure, and settles a failure at the statement's frame as the
 // statement would. Returns the step's failure; with flags that do not take it back, the
-// run ends in the report instead.
+// report ends the run instead (inside a protected call, runtime/run/protected_run.h).
 template <typename Step>
 IoFailure run_statement_step(Runtime& rt, StatementKind kind, ReadFlags flags, Unit* unit,
                              Step&& step) {

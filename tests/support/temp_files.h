@@ -1,8 +1,6 @@
-// Temporary files for tests: a fresh folder that goes away with everything in it, a single
-// file of given bytes, and reading a file back whole.
+// Temporary files for tests: a fresh folder that goes away with everything in it, and reading
+// a file back whole.
 #pragma once
-
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +61,6 @@ class TempFile {
     explicit TempFile(std::string_view bytes) : path_(folder_.write("data", bytes)) {}
 
     const std::string& path() const { return path_; }
-    int open_for_reading() const { return ::open(path_.c_str(), O_RDONLY); }
 
   private:
     TempDir folder_;

@@ -17,17 +17,18 @@ constexpr bool is_filler(unsigned char c) {
     return c == CONTROL_Z || c == 0;
 }
 
-platform::Handle input_handle(const Runtime& rt, const Unit& unit) {
-    return &unit == &rt.units.console_input ? rt.streams.input : unit.connection.handle;
+// Where the unit's input comes from: the stream it was connected to (standard input for the
+// console).
+platform::ByteStream& input_stream(Unit& unit) {
+    return unit.connection.stream();
 }
 
 // Terminal input: the system delivers one typed line per read, with its line end. A read that
 // delivers nothing is the end of the input (the end-of-input key at the start of a line); a
 // line delivered without LF (that key pressed after some characters) reads as if LF followed.
-IoFailure refill_from_terminal(Runtime& rt, Unit& unit) {
-    const platform::Transfer got =
-        platform::read_bytes(input_handle(rt, unit), unit.input.buffer.data(),
-                             static_cast<std::size_t>(unit.window_size()));
+IoFailure refill_from_terminal(Unit& unit) {
+    const platform::Transfer got = input_stream(unit).read(
+        unit.input.buffer.data(), static_cast<std::size_t>(unit.window_size()));
     if (got.error != platform::SystemError::none) {
         unit.input.at_end_of_file = true;
         unit.input.input_refused = true;
@@ -43,7 +44,7 @@ IoFailure refill_from_terminal(Runtime& rt, Unit& unit) {
             // The line goes on past what the console takes. All of it is refused: its rest is
             // read and dropped, or it would be the next line read, or a command for the shell
             // once the run ends.
-            platform::discard_rest_of_line(input_handle(rt, unit));
+            input_stream(unit).discard_rest_of_line();
             return raise_io_failure(IoFailure::line_too_long);
         }
         unit.input.buffer[static_cast<std::size_t>(length++)] = LINE_FEED;
@@ -127,14 +128,13 @@ constexpr std::array<unsigned char, 3> BYTE_ORDER_MARK{0xEF, 0xBB, 0xBF};
 // over the first bytes in pieces, so while the bytes so far begin the mark, more are read
 // until it is complete or disproved; a read that ends or fails there leaves the bytes as they
 // came, and the next refill asks the system again. Returns the block's length after the mark.
-int skip_byte_order_mark(Runtime& rt, Unit& unit, int length) {
+int skip_byte_order_mark(Unit& unit, int length) {
     unit.input.at_start_of_input = false;
     unsigned char* const block = unit.input.buffer.data();
     const int mark = static_cast<int>(BYTE_ORDER_MARK.size());
     while (length < mark && std::equal(block, block + length, BYTE_ORDER_MARK.begin())) {
-        const platform::Transfer more =
-            platform::read_bytes(input_handle(rt, unit), block + length,
-                                 static_cast<std::size_t>(unit.window_size() - length));
+        const platform::Transfer more = input_stream(unit).read(
+            block + length, static_cast<std::size_t>(unit.window_size() - length));
         if (more.error != platform::SystemError::none || more.count == 0) return length;
         length += static_cast<int>(more.count);
     }
@@ -150,7 +150,7 @@ int skip_byte_order_mark(Runtime& rt, Unit& unit, int length) {
 // decides: more data after them makes them ordinary characters, the end of the input makes
 // them vanish. Nothing is sought back, so this works on pipes, and a run longer than the
 // buffer is followed through to whatever comes after it.
-IoFailure refill_from_blocks(Runtime& rt, Unit& unit) {
+IoFailure refill_from_blocks(Unit& unit) {
     for (;;) {
         if (unit.input.held_filler.released && release_filler(unit)) return IoFailure::none;
         int length = 0;
@@ -165,9 +165,8 @@ IoFailure refill_from_blocks(Runtime& rt, Unit& unit) {
             if (unit.input.at_end_of_file) {
                 return raise_io_failure(IoFailure::unexpected_end_of_file);
             }
-            const platform::Transfer got =
-                platform::read_bytes(input_handle(rt, unit), unit.input.buffer.data(),
-                                     static_cast<std::size_t>(unit.window_size()));
+            const platform::Transfer got = input_stream(unit).read(
+                unit.input.buffer.data(), static_cast<std::size_t>(unit.window_size()));
             if (got.error != platform::SystemError::none) {
                 unit.input.at_end_of_file = true;
                 unit.input.input_refused = true;
@@ -177,7 +176,7 @@ IoFailure refill_from_blocks(Runtime& rt, Unit& unit) {
             length = static_cast<int>(got.count);
             if (length == 0) return end_of_input(unit);
             if (unit.input.at_start_of_input && !unit.is_device()) {
-                length = skip_byte_order_mark(rt, unit, length);
+                length = skip_byte_order_mark(unit, length);
                 if (length == 0) continue;  // the mark alone so far
             }
         }
@@ -228,7 +227,7 @@ void give_up_input(const Runtime& rt, Unit& unit) {
     }
 }
 
-IoFailure refill_buffer(Runtime& rt, Unit& unit) {
+IoFailure refill_buffer(Unit& unit) {
     unit.input.filled_length = 0;
     unit.input.read_position = 0;
     // A unit whose read the system refused reads as ended from then on. A device forgets its
@@ -239,14 +238,14 @@ IoFailure refill_buffer(Runtime& rt, Unit& unit) {
         unit.input.at_end_of_file = true;
         return raise_io_failure(IoFailure::unexpected_end_of_file);
     }
-    return reads_typed_lines(unit) ? refill_from_terminal(rt, unit) : refill_from_blocks(rt, unit);
+    return reads_typed_lines(unit) ? refill_from_terminal(unit) : refill_from_blocks(unit);
 }
 
-IoFailure next_record(Runtime& rt, Unit& unit) {
+IoFailure next_record(Unit& unit) {
     if (reads_typed_lines(unit)) {
         if (unit.input.read_position == 0 && unit.input.filled_length == 0) {
             // Nothing taken yet: the statement still consumes one typed line.
-            LINEFIT_FORWARD_FAILURE(refill_buffer(rt, unit));
+            LINEFIT_FORWARD_FAILURE(refill_buffer(unit));
         }
         unit.input.filled_length = 0;
         unit.input.read_position = 0;
@@ -262,7 +261,7 @@ IoFailure next_record(Runtime& rt, Unit& unit) {
                 break;
             }
             unit.input.read_position = unit.input.filled_length;
-            LINEFIT_FORWARD_FAILURE(refill_buffer(rt, unit));
+            LINEFIT_FORWARD_FAILURE(refill_buffer(unit));
         }
     }
     if (unit.is_device()) finish_console_read(unit);

@@ -35,12 +35,12 @@ void give_up_input(const Runtime& rt, Unit& unit);
 
 // Obtains new input when the buffer is used up; leaves read_position at 0 and filled_length
 // above 0, or raises end of file, read_failed or line_too_long. Used by next_char only.
-IoFailure refill_buffer(Runtime& rt, Unit& unit);
+IoFailure refill_buffer(Unit& unit);
 
 // The next byte of the unit's input, refilling the buffer when it is used up.
-inline IoFailure next_char(Runtime& rt, Unit& unit, unsigned char& c) {
+inline IoFailure next_char(Unit& unit, unsigned char& c) {
     if (unit.input.read_position == unit.input.filled_length) {
-        LINEFIT_FORWARD_FAILURE(refill_buffer(rt, unit));
+        LINEFIT_FORWARD_FAILURE(refill_buffer(unit));
     }
     c = unit.input.buffer[static_cast<std::size_t>(unit.input.read_position++)];
     return IoFailure::none;
@@ -68,6 +68,6 @@ inline void unread_char(Unit& unit) {
 // Moves the unit to the start of the next record, skipping what is left of the current one.
 // A terminal line is always consumed whole, and a read statement takes at least one line.
 // On a device it also tells the console that the user's line end moved the cursor.
-IoFailure next_record(Runtime& rt, Unit& unit);
+IoFailure next_record(Unit& unit);
 
 }  // namespace linefit

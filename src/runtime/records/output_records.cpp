@@ -33,9 +33,9 @@ std::string_view line_control_bytes(char c, LineState state) {
 // One direct write. Standard output that is full raises disk_full, one that refuses the
 // write raises write_denied; any other shortfall, a partial write or a reader that has gone
 // away among them, is let pass.
-IoFailure write_checked(platform::Handle handle, std::string_view bytes) {
+IoFailure write_checked(platform::ByteStream& sink, std::string_view bytes) {
     if (bytes.empty()) return IoFailure::none;
-    const platform::Transfer put = platform::write_bytes(handle, bytes.data(), bytes.size());
+    const platform::Transfer put = sink.write(bytes.data(), bytes.size());
     if (put.count == 0 && put.error == platform::SystemError::device_full) {
         return raise_io_failure(IoFailure::disk_full);
     }
@@ -47,16 +47,16 @@ IoFailure write_checked(platform::Handle handle, std::string_view bytes) {
 
 // Delivers record[0, n) as a piece: the first piece of a record that does not continue an
 // open line gives up its first character to line control.
-IoFailure deliver_piece(Unit& unit, platform::Handle handle, int n) {
+IoFailure deliver_piece(Unit& unit, platform::ByteStream& sink, int n) {
     std::string_view piece(unit.output.record.data(), static_cast<std::size_t>(n));
     if (!unit.output.line_control_applied && unit.output.line_state != LineState::line_continued &&
         n > 0) {
         const std::string_view control = line_control_bytes(piece.front(), unit.output.line_state);
-        LINEFIT_FORWARD_FAILURE(write_checked(handle, control));
+        LINEFIT_FORWARD_FAILURE(write_checked(sink, control));
         piece.remove_prefix(1);
     }
     unit.output.line_control_applied = true;
-    return write_checked(handle, piece);
+    return write_checked(sink, piece);
 }
 
 // Places n copies of c, or n characters from chars, into the record.
@@ -64,7 +64,7 @@ IoFailure place(RecordWriter& writer, const char* chars, char c, int n) {
     Unit& unit = writer.unit;
     while (n > 0) {
         if (unit.output.record_fill == CONSOLE_BUFFER_SIZE) {
-            LINEFIT_FORWARD_FAILURE(deliver_piece(unit, writer.handle, unit.output.record_fill));
+            LINEFIT_FORWARD_FAILURE(deliver_piece(unit, writer.sink, unit.output.record_fill));
             unit.output.record_fill = 0;
         }
         const int room = CONSOLE_BUFFER_SIZE - unit.output.record_fill;
@@ -90,19 +90,19 @@ bool is_console_unit(const Runtime& rt, const Unit& unit) {
 // makes of it is not looked at: the run or the unit is ending.
 void deliver_unfinished_record(const Runtime& rt, Unit& unit) {
     if (unit.output.record_fill == 0) return;
-    (void)deliver_piece(unit, output_handle(rt, unit), unit.output.record_fill);
+    (void)deliver_piece(unit, output_stream(rt, unit), unit.output.record_fill);
     drop_record(unit);
 }
 
 }  // namespace
 
-platform::Handle output_handle(const Runtime& rt, const Unit& unit) {
-    return is_console_unit(rt, unit) ? rt.streams.output : unit.connection.handle;
+platform::ByteStream& output_stream(const Runtime& rt, Unit& unit) {
+    return is_console_unit(rt, unit) ? *rt.streams.output : unit.connection.stream();
 }
 
 RecordWriter start_record_writer(const Runtime& rt, Unit& unit, int pending_blanks) {
     drop_record(unit);
-    return RecordWriter{unit, output_handle(rt, unit), pending_blanks, 0};
+    return RecordWriter{unit, output_stream(rt, unit), pending_blanks, 0};
 }
 
 IoFailure put_chars(RecordWriter& writer, const char* chars, int n) {
@@ -118,7 +118,7 @@ IoFailure end_record(RecordWriter& writer, bool leave_line_continued) {
         // A record always has its line-control character, even when nothing was placed.
         LINEFIT_FORWARD_FAILURE(place(writer, nullptr, ' ', 1));
     }
-    LINEFIT_FORWARD_FAILURE(deliver_piece(unit, writer.handle, unit.output.record_fill));
+    LINEFIT_FORWARD_FAILURE(deliver_piece(unit, writer.sink, unit.output.record_fill));
     unit.output.record_fill = 0;
     unit.output.line_state =
         leave_line_continued ? LineState::line_continued : LineState::line_end_owed;
@@ -129,7 +129,7 @@ IoFailure end_record(RecordWriter& writer, bool leave_line_continued) {
 
 void prepare_console_read(Runtime& rt, Unit& console) {
     if (console.output.line_state == LineState::line_end_owed) {
-        (void)platform::write_bytes(output_handle(rt, console), LINE_END.data(), LINE_END.size());
+        (void)output_stream(rt, console).write(LINE_END.data(), LINE_END.size());
     } else if (console.output.line_state == LineState::line_continued) {
         console.output.line_state = LineState::line_end_owed;
     }
@@ -147,7 +147,7 @@ void drop_record(Unit& unit) {
 void end_console_line(Runtime& rt, Unit& console) {
     if (!console.output_pending()) return;
     deliver_unfinished_record(rt, console);
-    (void)platform::write_bytes(output_handle(rt, console), LINE_END.data(), LINE_END.size());
+    (void)output_stream(rt, console).write(LINE_END.data(), LINE_END.size());
 }
 
 void settle_owed_line(Runtime& rt, Unit& unit) {

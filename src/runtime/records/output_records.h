@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "platform/system.h"
+#include "platform/byte_stream.h"
 #include "runtime/vocabulary/io_failure.h"
 #include "runtime/vocabulary/runtime.h"
 
@@ -17,14 +17,14 @@ namespace linefit {
 // The state of one write statement's records.
 struct RecordWriter {
     Unit& unit;
-    platform::Handle handle;  // where the unit's records go
-    int pending_blanks = 0;   // blanks owed before the next characters placed
-    int record_length = 0;    // characters placed in the current record, pieces included
+    platform::ByteStream& sink;  // where the unit's records go
+    int pending_blanks = 0;      // blanks owed before the next characters placed
+    int record_length = 0;       // characters placed in the current record, pieces included
 };
 
-// The handle a unit's output records are written to: standard output for the console unit
-// (whichever Unit serves it), the unit's own handle otherwise.
-platform::Handle output_handle(const Runtime& rt, const Unit& unit);
+// The stream a unit's output records are written to: standard output for the console unit
+// (whichever Unit serves it), the unit's own stream otherwise.
+platform::ByteStream& output_stream(const Runtime& rt, Unit& unit);
 
 // Starts a write statement on unit: nothing placed yet, the record buffer empty.
 RecordWriter start_record_writer(const Runtime& rt, Unit& unit, int pending_blanks);

@@ -3,18 +3,19 @@
 
 #include <array>
 
-#include "platform/system.h"
 #include "runtime/run/end_of_run.h"
-#include "runtime/values/printed_forms.h"
 #include "runtime/vocabulary/runtime.h"
 
 namespace linefit {
 
 namespace {
 
+// A math report's code is "M61" and the fault's two digits.
+constexpr int MATH_REPORT_BASE = 6100;
+
 // Reports are written piece by piece; a stream that refuses them does not stop the run's end.
 void put_error(Runtime& rt, std::string_view text) {
-    (void)platform::write_bytes(rt.streams.error, text.data(), text.size());
+    (void)rt.streams.error->write(text.data(), text.size());
 }
 
 std::string_view statement_text(StatementKind statement) {
@@ -127,10 +128,10 @@ void report_io_failure(Runtime& rt, IoFailure kind, StatementKind statement,
     }
     put_error(rt, message);
     put_error(rt, "\r\n");
-    end_run(rt, EXIT_IO_FAILURE);
+    throw RunEnded{{EXIT_IO_FAILURE, {'F', io_failure_number(kind)}}};
 }
 
-void report_math_fault(Runtime& rt, MathFault kind) {
+RunOutcome report_math_fault(Runtime& rt, MathFault kind) {
     const int nn = static_cast<int>(kind);
     put_error(rt, "\r\n");
     put_error(rt, "run-time error ");
@@ -138,7 +139,17 @@ void report_math_fault(Runtime& rt, MathFault kind) {
     put_error(rt, integer_text(nn, 2, false).view());
     put_error(rt, ": MATH\r\n- floating-point error: ");
     put_error(rt, math_fault_text(kind));
-    end_run(rt, EXIT_MATH_FAULT_BASE + nn);
+    return {EXIT_MATH_FAULT_BASE + nn, {'M', MATH_REPORT_BASE + nn}};
+}
+
+FieldText report_code_text(const ReportCode& code) {
+    FieldText text;
+    if (code.letter == 0) return text;
+    text.push(code.letter);
+    const FieldText digits = integer_text(code.number, 4, false);
+    for (const char digit : digits.view())
+        text.push(digit);
+    return text;
 }
 
 }  // namespace linefit

@@ -1,10 +1,12 @@
 // The OPEN and CLOSE statements: the statement frame around the unit table's connect and
-// release. A failed OPEN is reported with the trimmed name it was opening.
+// release. A failed OPEN is reported with the trimmed name it was opening (or the name given
+// to a stream its caller opened).
 #include <algorithm>
 #include <array>
 
 #include "runtime/statements/statement.h"
 #include "runtime/statements/statement_frame.h"
+#include "runtime/units/device_names.h"
 #include "runtime/units/file_name_request.h"
 #include "runtime/units/unit_table.h"
 
@@ -13,8 +15,7 @@ namespace linefit {
 namespace {
 
 bool is_status_old(std::string_view status) {
-    return status.size() == 3 && (status[0] == 'O' || status[0] == 'o') &&
-           (status[1] == 'L' || status[1] == 'l') && (status[2] == 'D' || status[2] == 'd');
+    return same_letters(status, "OLD");
 }
 
 // The work of the OPEN statement: the name, trimmed (or asked for when blank), connected.
@@ -46,6 +47,17 @@ IoFailure open_named_unit(Runtime& rt, Integer unit, std::string_view file_name,
 void open_unit(Runtime& rt, Integer unit, std::string_view file_name, std::string_view status) {
     begin_statement(rt, StatementKind::open);
     if (const IoFailure failure = open_named_unit(rt, unit, file_name, status);
+        failure != IoFailure::none) {
+        (void)settle_io_failure(rt, failure);
+    }
+}
+
+void open_unit_on(Runtime& rt, Integer unit, std::string_view name, platform::ByteStream& stream) {
+    begin_statement(rt, StatementKind::open);
+    StatementState& s = rt.statement;
+    s.open_name_length = static_cast<int>(std::min<std::size_t>(name.size(), UNIT_NAME_CAPACITY));
+    std::copy_n(name.begin(), s.open_name_length, s.open_name.begin());
+    if (const IoFailure failure = connect_stream(rt, unit, name, stream);
         failure != IoFailure::none) {
         (void)settle_io_failure(rt, failure);
     }

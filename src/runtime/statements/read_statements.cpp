@@ -22,14 +22,14 @@ IoFailure find_input_unit(Runtime& rt, UnitId unit_id, Unit*& unit) {
 
 ReadStatus settle(Runtime& rt, IoFailure failure) {
     if (failure == IoFailure::none) return ReadStatus::ok;
-    return read_status_from_raw(settle_io_failure(rt, failure));
+    return settle_io_failure(rt, failure);
 }
 
 IoFailure read_list_statement(Runtime& rt, UnitId unit_id, std::span<Real* const> items) {
     Unit* unit = nullptr;
     LINEFIT_FORWARD_FAILURE(find_input_unit(rt, unit_id, unit));
     start_read(rt, *unit);
-    return read_list_values(rt, *unit, items);
+    return read_list_values(*unit, items);
 }
 
 IoFailure read_formatted_statement(Runtime& rt, UnitId unit_id, Format format,
@@ -37,7 +37,7 @@ IoFailure read_formatted_statement(Runtime& rt, UnitId unit_id, Format format,
     Unit* unit = nullptr;
     LINEFIT_FORWARD_FAILURE(find_input_unit(rt, unit_id, unit));
     start_read(rt, *unit);
-    return read_formatted_values(rt, *unit, format, items);
+    return read_formatted_values(*unit, format, items);
 }
 
 }  // namespace

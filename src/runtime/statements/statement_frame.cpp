@@ -4,6 +4,7 @@
 #include "runtime/records/input_records.h"
 #include "runtime/records/output_records.h"
 #include "runtime/run/reports.h"
+#include "runtime/units/device_names.h"
 
 namespace linefit {
 
@@ -23,12 +24,12 @@ std::string_view report_unit_name(const Runtime& rt) {
         return {s.open_name.data(), static_cast<std::size_t>(s.open_name_length)};
     }
     if (s.unit != nullptr) return s.unit->unit_name();
-    return "CON";
+    return CONSOLE_NAME;
 }
 
 }  // namespace
 
-int settle_io_failure(Runtime& rt, IoFailure kind) {
+ReadStatus settle_io_failure(Runtime& rt, IoFailure kind) {
     StatementState& s = rt.statement;
     if (s.unit != nullptr) {
         // The unit stops what this statement was doing with it; the line it owes stays owed.
@@ -36,13 +37,13 @@ int settle_io_failure(Runtime& rt, IoFailure kind) {
         give_up_input(rt, *s.unit);
     }
 
-    // A handled failure, such as each bad value of a data file, goes back as a number; only
+    // A handled failure, such as each bad value of a data file, goes back as an outcome; only
     // a reported one needs the unit's name.
     const bool end_of_file = kind == IoFailure::unexpected_end_of_file;
     const bool handled = s.flags.handles_error || (end_of_file && s.flags.handles_end);
     if (!handled) report_io_failure(rt, kind, s.kind, report_unit_name(rt));
 
-    return end_of_file ? -1 : io_failure_number(kind);
+    return end_of_file ? ReadStatus::end_of_file : ReadStatus::error;
 }
 
 }  // namespace linefit

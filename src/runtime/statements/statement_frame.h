@@ -19,13 +19,9 @@ inline void set_statement_unit(Runtime& rt, Unit* unit) {
 }
 
 // At the statement frame, for a failure that came back: the unit gives up its per-statement
-// work, and then the failure either returns as a raw result (-1 for end of file, the
-// failure's number otherwise) or, when the statement does not handle it, is reported and the
-// run ends there.
-int settle_io_failure(Runtime& rt, IoFailure kind);
-
-constexpr ReadStatus read_status_from_raw(int raw) {
-    return raw == 0 ? ReadStatus::ok : raw < 0 ? ReadStatus::end_of_file : ReadStatus::error;
-}
+// work, and then the failure either returns as the statement's outcome (end_of_file, or error
+// for any other failure) or, when the statement does not handle it, is reported, which ends
+// the run (report_io_failure).
+ReadStatus settle_io_failure(Runtime& rt, IoFailure kind);
 
 }  // namespace linefit

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/system.h"
+#include "platform/byte_stream.h"
 #include "runtime/records/input_records.h"
 #include "runtime/records/output_records.h"
 #include "runtime/units/unit_table.h"
@@ -42,7 +42,7 @@ void write_prompt(Runtime& rt, Integer unit) {
     used += digits.size();
     text[used++] = '?';
     text[used++] = ' ';
-    (void)platform::write_bytes(rt.streams.output, text.data(), used);
+    (void)rt.streams.output->write(text.data(), used);
 }
 
 // A reply typed at a terminal: one line from the system's line input, without its line end.
@@ -52,7 +52,7 @@ void write_prompt(Runtime& rt, Integer unit) {
 // read's line, or a command for the shell once the run ends.
 IoFailure read_typed_reply(Runtime& rt, ReplyBuffer& reply, int& length) {
     std::array<char, UNIT_NAME_CAPACITY + 1> line{};
-    const platform::Transfer got = platform::read_bytes(rt.streams.input, line.data(), line.size());
+    const platform::Transfer got = rt.streams.input->read(line.data(), line.size());
     if (got.error != platform::SystemError::none) {
         return raise_io_failure(IoFailure::read_failed);
     }
@@ -60,7 +60,7 @@ IoFailure read_typed_reply(Runtime& rt, ReplyBuffer& reply, int& length) {
     if (got.count == 0) return raise_io_failure(IoFailure::unexpected_end_of_file);
     auto size = static_cast<std::size_t>(got.count);
     if (size == line.size() && line[size - 1] != '\n') {
-        platform::discard_rest_of_line(rt.streams.input);
+        rt.streams.input->discard_rest_of_line();
     }
     while (size > 0 && ends_record_content(static_cast<unsigned char>(line[size - 1])))
         --size;
@@ -72,11 +72,11 @@ IoFailure read_typed_reply(Runtime& rt, ReplyBuffer& reply, int& length) {
 
 // A reply from redirected input, through the console input unit's records: the first
 // characters of the record's content, the rest of the record dropped.
-IoFailure read_redirected_reply(Runtime& rt, Unit& console, ReplyBuffer& reply, int& length) {
+IoFailure read_redirected_reply(Unit& console, ReplyBuffer& reply, int& length) {
     length = 0;
     for (;;) {
         unsigned char c = 0;
-        LINEFIT_FORWARD_FAILURE(next_char(rt, console, c));
+        LINEFIT_FORWARD_FAILURE(next_char(console, c));
         if (ends_record_content(c)) {
             unread_char(console);
             break;
@@ -84,7 +84,7 @@ IoFailure read_redirected_reply(Runtime& rt, Unit& console, ReplyBuffer& reply, 
         if (length < static_cast<int>(reply.size()))
             reply[static_cast<std::size_t>(length++)] = static_cast<char>(c);
     }
-    return next_record(rt, console);
+    return next_record(console);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ IoFailure ask_file_name(Runtime& rt, Integer unit, std::array<char, UNIT_NAME_CA
         int reply_length = 0;
         LINEFIT_FORWARD_FAILURE(console.connection.terminal_input
                                     ? read_typed_reply(rt, reply, reply_length)
-                                    : read_redirected_reply(rt, console, reply, reply_length));
+                                    : read_redirected_reply(console, reply, reply_length));
         const std::string_view trimmed =
             trim_name({reply.data(), static_cast<std::size_t>(reply_length)});
         if (!trimmed.empty()) {

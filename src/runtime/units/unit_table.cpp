@@ -20,12 +20,11 @@ void set_name(Unit& unit, std::string_view name) {
     unit.connection.name_length = static_cast<int>(length);
 }
 
-void make_console_unit(Unit& unit, platform::Handle handle, bool terminal_input) {
+void make_console_unit(Unit& unit, platform::ByteStream* stream, bool terminal_input) {
     unit = Unit{};
     set_name(unit, CONSOLE_NAME);
-    unit.connection.handle = handle;
+    unit.connection.given = stream;
     unit.connection.kind = UnitKind::device;
-    unit.connection.mode = AccessMode::read_write;
     unit.connection.terminal_input = terminal_input;
 }
 
@@ -40,18 +39,6 @@ IoFailure failure_of_open(platform::SystemError error) {
         default:
             return IoFailure::invalid_open;
     }
-}
-
-AccessMode access_of(platform::OpenMode mode) {
-    switch (mode) {
-        case platform::OpenMode::read_write:
-            return AccessMode::read_write;
-        case platform::OpenMode::read:
-            return AccessMode::read;
-        case platform::OpenMode::write:
-            return AccessMode::write;
-    }
-    return AccessMode::read;
 }
 
 // Opens an existing file by name: read-write, else read-only, else write-only; the last
@@ -69,10 +56,8 @@ platform::SystemError open_by_name(Unit& unit, std::string_view path) {
             platform::close_handle(opened.handle);
             continue;
         }
-        unit.connection.handle = opened.handle;
-        unit.connection.owns_handle = true;
-        unit.connection.mode = access_of(mode);
-        unit.connection.terminal_input = platform::is_terminal(opened.handle);
+        unit.connection.opened = platform::HandleStream(opened.handle);
+        unit.connection.terminal_input = unit.connection.opened.is_terminal();
         return platform::SystemError::none;
     }
     return error;
@@ -92,11 +77,33 @@ UnitSlot* free_slot(Runtime& rt) {
     return nullptr;
 }
 
+// The slot unit `number` will take: its own when it is connected, else the first free one.
+// Raises invalid_open for a number a slot cannot hold (a wider one would alias another unit)
+// and too_many_units when every slot is taken.
+IoFailure slot_for(Runtime& rt, Integer number, UnitSlot*& slot) {
+    if (number < std::numeric_limits<std::int16_t>::min() ||
+        number > std::numeric_limits<std::int16_t>::max()) {
+        return raise_io_failure(IoFailure::invalid_open);
+    }
+    UnitSlot* const connected = slot_of(rt, number);
+    slot = connected != nullptr ? connected : free_slot(rt);
+    if (slot == nullptr) return raise_io_failure(IoFailure::too_many_units);
+    return IoFailure::none;
+}
+
+// Puts a Unit made aside into its slot, releasing first what the number was connected to.
+void install(Runtime& rt, UnitSlot& slot, Integer number, const Unit& fresh) {
+    if (slot.connected) release_unit(rt, number);
+    slot.number = static_cast<std::int16_t>(number);
+    slot.unit = fresh;
+    slot.connected = true;
+}
+
 }  // namespace
 
 void connect_console(Runtime& rt) {
-    const bool input_is_terminal = platform::is_terminal(rt.streams.input);
-    const bool output_is_terminal = platform::is_terminal(rt.streams.output);
+    const bool input_is_terminal = rt.streams.input->is_terminal();
+    const bool output_is_terminal = rt.streams.output->is_terminal();
     rt.units.shared_console = input_is_terminal && output_is_terminal;
     make_console_unit(rt.units.console_input, rt.streams.input, input_is_terminal);
     make_console_unit(rt.units.console_output, rt.streams.output, false);
@@ -121,19 +128,13 @@ std::string_view trim_name(std::string_view name) {
 }
 
 IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
-    // A slot keeps a 16-bit unit number; a wider one would alias another unit.
-    if (number < std::numeric_limits<std::int16_t>::min() ||
-        number > std::numeric_limits<std::int16_t>::max()) {
-        return raise_io_failure(IoFailure::invalid_open);
-    }
-    UnitSlot* const connected = slot_of(rt, number);
-    UnitSlot* const slot = connected != nullptr ? connected : free_slot(rt);
-    if (slot == nullptr) return raise_io_failure(IoFailure::too_many_units);
+    UnitSlot* slot = nullptr;
+    LINEFIT_FORWARD_FAILURE(slot_for(rt, number, slot));
 
     // The new Unit is made aside, so that a failed open leaves the table as it was.
     Unit fresh;
     if (same_letters(name, "USER")) name = CONSOLE_NAME;
-    const DeviceName* const device = device_of(name);
+    const platform::DeviceOnSystem* const device = device_of(name);
     if (device != nullptr) {
         name = name.substr(0, std::min(name.size(), name.rfind('.')));
         fresh.connection.kind = UnitKind::device;
@@ -142,21 +143,19 @@ IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
     }
     set_name(fresh, name);
 
-    switch (device != nullptr ? device->target : DeviceTarget::system_path) {
-        case DeviceTarget::console:
+    using platform::DeviceMeaning;
+    switch (device != nullptr ? device->meaning : DeviceMeaning::system_path) {
+        case DeviceMeaning::console:
             fresh.connection.stands_for_console = true;
-            fresh.connection.handle = rt.streams.output;
             break;
-        case DeviceTarget::standard_output:
-            fresh.connection.handle = rt.streams.output;
-            fresh.connection.mode = AccessMode::write;
+        case DeviceMeaning::standard_output:
+            fresh.connection.given = rt.streams.output;
             break;
-        case DeviceTarget::standard_error:
-            fresh.connection.handle = rt.streams.error;
-            fresh.connection.mode = AccessMode::write;
+        case DeviceMeaning::standard_error:
+            fresh.connection.given = rt.streams.error;
             break;
-        case DeviceTarget::system_path:
-        case DeviceTarget::plain_name: {
+        case DeviceMeaning::system_path:
+        case DeviceMeaning::plain_name: {
             const std::string_view path = device != nullptr ? device->path : name;
             if (const platform::SystemError error = open_by_name(fresh, path);
                 error != platform::SystemError::none) {
@@ -166,10 +165,19 @@ IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
         }
     }
 
-    if (connected != nullptr) release_unit(rt, number);
-    slot->number = static_cast<std::int16_t>(number);
-    slot->unit = fresh;
-    slot->connected = true;
+    install(rt, *slot, number, fresh);
+    return IoFailure::none;
+}
+
+IoFailure connect_stream(Runtime& rt, Integer number, std::string_view name,
+                         platform::ByteStream& stream) {
+    UnitSlot* slot = nullptr;
+    LINEFIT_FORWARD_FAILURE(slot_for(rt, number, slot));
+    Unit fresh;
+    set_name(fresh, name);
+    fresh.connection.given = &stream;
+    fresh.connection.kind = UnitKind::sequential_file;
+    install(rt, *slot, number, fresh);
     return IoFailure::none;
 }
 
@@ -178,7 +186,9 @@ void release_unit(Runtime& rt, Integer number) {
     if (slot == nullptr) return;
     Unit& unit = *find_unit(rt, unit_number(number), Direction::output);
     settle_owed_line(rt, unit);
-    if (slot->unit.connection.owns_handle) platform::close_handle(slot->unit.connection.handle);
+    if (slot->unit.connection.owns_opened()) {
+        platform::close_handle(slot->unit.connection.opened.handle());
+    }
     slot->unit = Unit{};
     slot->connected = false;
 }

@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "platform/byte_stream.h"
 #include "runtime/vocabulary/io_failure.h"
 #include "runtime/vocabulary/runtime.h"
 #include "runtime/vocabulary/statement_types.h"
@@ -33,8 +34,15 @@ std::string_view trim_name(std::string_view name);
 // released first once the new connection has been made.
 IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name);
 
-// Releases unit `number`: a line it owes is ended, a handle the system opened for it is
-// given back (the file stays as it was), and its slot is freed. A number not connected is
+// Connects unit `number` to a stream its caller opened, as a sequential file named `name`
+// (cut to UNIT_NAME_CAPACITY characters) in reports, reading from where the stream stands.
+// Nothing is looked up or opened, and release_unit leaves the stream to its caller. Fails
+// like connect_unit for a number a slot cannot hold or a full table.
+IoFailure connect_stream(Runtime& rt, Integer number, std::string_view name,
+                         platform::ByteStream& stream);
+
+// Releases unit `number`: a line it owes is ended, a file the system opened for it is given
+// back (the file stays as it was), and its slot is freed. A number not connected is
 // left alone. Raises nothing.
 void release_unit(Runtime& rt, Integer number);
 

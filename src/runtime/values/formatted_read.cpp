@@ -7,7 +7,7 @@
 
 namespace linefit {
 
-IoFailure read_text_field(Runtime& rt, Unit& unit, int width, TextRef item) {
+IoFailure read_text_field(Unit& unit, int width, TextRef item) {
     const int length = item.length;
     const int field = width > 0 ? width : length;
     // A field wider than the item keeps its rightmost characters; the columns of a field
@@ -17,7 +17,7 @@ IoFailure read_text_field(Runtime& rt, Unit& unit, int width, TextRef item) {
     std::fill(item.chars, item.chars + length, ' ');
     while (column < field) {
         unsigned char c = 0;
-        LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
+        LINEFIT_FORWARD_FAILURE(next_char(unit, c));
         if (ends_record_content(c)) {
             unread_char(unit);
             break;
@@ -28,15 +28,14 @@ IoFailure read_text_field(Runtime& rt, Unit& unit, int width, TextRef item) {
     return IoFailure::none;
 }
 
-IoFailure read_formatted_values(Runtime& rt, Unit& unit, Format format,
-                                std::span<const TextRef> items) {
+IoFailure read_formatted_values(Unit& unit, Format format, std::span<const TextRef> items) {
     std::size_t next_item = 0;
     for (const EditDescriptor& descriptor : format) {
         if (descriptor.kind != EditDescriptor::Kind::text_field) continue;
         if (next_item == items.size()) break;
-        LINEFIT_FORWARD_FAILURE(read_text_field(rt, unit, descriptor.width, items[next_item++]));
+        LINEFIT_FORWARD_FAILURE(read_text_field(unit, descriptor.width, items[next_item++]));
     }
-    return next_record(rt, unit);
+    return next_record(unit);
 }
 
 }  // namespace linefit

@@ -12,11 +12,10 @@ namespace linefit {
 
 // The items of a formatted read, after start_read: each text_field takes the next item, and
 // the rest of the record is skipped.
-IoFailure read_formatted_values(Runtime& rt, Unit& unit, Format format,
-                                std::span<const TextRef> items);
+IoFailure read_formatted_values(Unit& unit, Format format, std::span<const TextRef> items);
 
 // Reads a text field of width columns (0: the item's length) from the current record into
 // item, blank-filled, stopping at the record's content end, which stays unread.
-IoFailure read_text_field(Runtime& rt, Unit& unit, int width, TextRef item);
+IoFailure read_text_field(Unit& unit, int width, TextRef item);
 
 }  // namespace linefit

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "numeric/number_conversion.h"
 #include "runtime/records/input_records.h"
-#include "runtime/values/number_conversion.h"
+#include "runtime/values/repeat_count.h"
 #include "runtime/vocabulary/io_failure.h"
 
 namespace linefit {
@@ -13,14 +14,6 @@ namespace linefit {
 namespace {
 
 constexpr char APOSTROPHE = '\'';
-
-// The value of c as a digit of any base up to 36, or 36 when it is no digit at all.
-constexpr unsigned digit_value(char c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A') + 10;
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a') + 10;
-    return 36;
-}
 
 void append(ScannerState& state, unsigned char c) {
     if (state.value_length < VALUE_TEXT_CAPACITY) {
@@ -46,6 +39,21 @@ constexpr std::array<bool, 256> SHAPES_VALUE = [] {
     return table;
 }();
 
+// The failure a number text raises, by why it gives no Real.
+IoFailure io_failure_of(NumberFailure failure) {
+    switch (failure) {
+        case NumberFailure::malformed_mantissa:
+            return IoFailure::malformed_mantissa;
+        case NumberFailure::invalid_number:
+            return IoFailure::invalid_number;
+        case NumberFailure::real_overflow:
+            return IoFailure::real_overflow;
+        case NumberFailure::none:
+            break;
+    }
+    return IoFailure::none;
+}
+
 // The run of characters that only join a plain value, taken from the record in one loop:
 // the same as taking them one by one below, without the tests that none of them needs. Stops
 // at the end of the buffered input and when the value text is full, where the loop below
@@ -56,46 +64,97 @@ void take_plain_run(Unit& unit, ScannerState& state) {
                           VALUE_TEXT_CAPACITY - state.value_length);
 }
 
-}  // namespace
-
-IoFailure read_repeat_count(std::string_view text, std::uint16_t& count) {
-    constexpr std::uint64_t DECIMAL_LIMIT = 2147483647;
-    constexpr std::uint64_t BASED_LIMIT = 4294967295;
-    std::size_t i = 0;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        i = 1;
+// Inside apostrophes, the character c: a doubled apostrophe is one; a single one closes the
+// value (`closed`), and the character after it is its separator; a record end after it stays
+// in place for next_record. Any other character joins the value.
+IoFailure take_quoted_character(Unit& unit, ScannerState& state, unsigned char c, bool& closed) {
+    if (c != APOSTROPHE) {
+        append(state, c);
+        return IoFailure::none;
     }
-    std::uint64_t value = 0;
-    std::uint64_t limit = DECIMAL_LIMIT;
-    unsigned base = 10;
-    bool based = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '#') {
-            if (based) return IoFailure::repeated_base_mark;
-            // The digits so far were the base, written in decimal; none, or 0, means 16.
-            if (value == 1 || value > 36) return IoFailure::invalid_base;
-            base = value == 0 ? 16 : static_cast<unsigned>(value);
-            based = true;
-            value = 0;
-            limit = BASED_LIMIT;
-            continue;
-        }
-        const unsigned digit = digit_value(c);
-        if (digit >= base) return IoFailure::invalid_integer;
-        value = value * base + digit;
-        if (value > limit) return IoFailure::integer_overflow;
+    unsigned char after = 0;
+    LINEFIT_FORWARD_FAILURE(next_char(unit, after));
+    if (after == APOSTROPHE) {
+        append(state, after);
+        return IoFailure::none;
     }
-    // Counts outside 1 to 65535 keep their low 16 bits, as they always have: 65536 is 0, and
-    // -1 is 65535.
-    const auto bits = static_cast<std::uint32_t>(negative ? 0 - value : value);
-    count = static_cast<std::uint16_t>(bits & 0xFFFFu);
+    if (ends_record_content(after)) {
+        unread_char(unit);
+        state.last_separator = BLANK_SEPARATOR;
+    } else {
+        state.last_separator = static_cast<char>(after);
+    }
+    closed = true;
     return IoFailure::none;
 }
 
-IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
+// At a "*": the characters before it were a repeat count, read now; the value starts afresh
+// after it. Fails with the repeat count's failure, with integer_overflow for a count longer
+// than the value text holds, with zero_repeat_count for 0 or none, and with
+// repeat_count_pending while an earlier count is still being used.
+IoFailure take_repeat_count(ScannerState& state) {
+    if (state.pending_repeat > 0) return raise_io_failure(IoFailure::repeat_count_pending);
+    std::uint16_t count = 0;
+    LINEFIT_FORWARD_FAILURE(read_repeat_count(state.text(), count));
+    if (state.value_too_long) return raise_io_failure(IoFailure::integer_overflow);
+    if (count == 0) return raise_io_failure(IoFailure::zero_repeat_count);
+    state.pending_repeat = static_cast<std::uint16_t>(count - 1);
+    clear_value(state);
+    return IoFailure::none;
+}
+
+// What a character that is neither a record end nor "*" does outside apostrophes.
+enum class Mark : std::uint8_t {
+    none,        // it joins the value
+    passed,      // it is taken and the value goes on: a blank before the value, an opening
+                 // mark, a comma among the blanks before the value
+    ends_value,  // it is the value's separator
+};
+
+// The separators (blanks and tabs, the comma, the slash) and the marks that open or close a
+// parenthesised or quoted value.
+Mark take_mark(ScannerState& state, char c, bool count_read) {
+    switch (c) {
+        case ' ':
+        case '\t':  // Blanks and tabs: separators, or skipped before a value.
+            if (state.is_null() && state.pending_repeat == 0 && !count_read) return Mark::passed;
+            if (state.value_form == ValueForm::parenthesised_value) return Mark::passed;
+            state.last_separator = BLANK_SEPARATOR;
+            return Mark::ends_value;
+        case '(':  // Opening parenthesis: a parenthesised value starts.
+            if (!state.is_null()) return Mark::none;
+            state.value_form = ValueForm::parenthesised_value;
+            return Mark::passed;
+        case ')':  // Closing parenthesis: ends a parenthesised value.
+            if (state.value_form != ValueForm::parenthesised_value) return Mark::none;
+            // The value ended here, within its record, whatever records it spanned.
+            state.ended_with_record = false;
+            state.last_separator = BLANK_SEPARATOR;
+            return Mark::ends_value;
+        case APOSTROPHE:  // Apostrophe: a quoted value starts.
+            if (!state.is_null()) return Mark::none;
+            state.value_form = ValueForm::quoted_value;
+            return Mark::passed;
+        case ',':  // Comma: a separator, or part of the blanks before it.
+            if (state.is_null() && !count_read && state.last_separator == BLANK_SEPARATOR &&
+                state.pending_repeat == 0) {
+                state.last_separator = COMMA_SEPARATOR;
+                return Mark::passed;
+            }
+            if (state.value_form == ValueForm::parenthesised_value) return Mark::none;
+            state.last_separator = COMMA_SEPARATOR;
+            return Mark::ends_value;
+        case '/':  // Slash: ends the statement's values.
+            state.last_separator = SLASH_SEPARATOR;
+            return Mark::ends_value;
+        default:
+            return Mark::none;
+    }
+}
+
+}  // namespace
+
+IoFailure scan_value(Unit& unit, ScannerState& state) {
     state.ended_with_record = false;
     state.value_form = ValueForm::plain_value;
     clear_value(state);
@@ -103,100 +162,40 @@ IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state) {
     for (;;) {
         if (state.value_form == ValueForm::plain_value) take_plain_run(unit, state);
         unsigned char c = 0;
-        LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
+        LINEFIT_FORWARD_FAILURE(next_char(unit, c));
 
-        // End of the record's content: move to the next record.
         if (ends_record_content(c)) {
+            // The end of the record's content: on to the next record, where a quoted value goes
+            // on after that record's first character; any other value ends as at a blank.
             unread_char(unit);
-            LINEFIT_FORWARD_FAILURE(next_record(rt, unit));
+            LINEFIT_FORWARD_FAILURE(next_record(unit));
             if (state.value_form == ValueForm::quoted_value) {
-                // A quoted value goes on in the next record after its first character.
-                LINEFIT_FORWARD_FAILURE(next_char(rt, unit, c));
+                LINEFIT_FORWARD_FAILURE(next_char(unit, c));
                 continue;
             }
             if (!state.is_null() || count_read) state.ended_with_record = true;
-            c = ' ';  // and counts as a blank
+            c = ' ';
         } else if (state.value_form == ValueForm::quoted_value) {
-            // Inside apostrophes: a doubled apostrophe is one; a single one closes the
-            // value, and the character after it is its separator. A record end stays in
-            // place for next_record.
-            if (c != APOSTROPHE) {
-                append(state, c);
-                continue;
-            }
-            unsigned char after = 0;
-            LINEFIT_FORWARD_FAILURE(next_char(rt, unit, after));
-            if (after == APOSTROPHE) {
-                append(state, after);
-                continue;
-            }
-            if (ends_record_content(after)) {
-                unread_char(unit);
-                state.last_separator = BLANK_SEPARATOR;
-            } else {
-                state.last_separator = static_cast<char>(after);
-            }
-            return IoFailure::none;
+            bool closed = false;
+            LINEFIT_FORWARD_FAILURE(take_quoted_character(unit, state, c, closed));
+            if (closed) return IoFailure::none;
+            continue;
         }
 
-        switch (c) {
-            case ' ':
-            case '\t':  // Blanks and tabs: separators, or skipped before a value.
-                if (state.is_null() && state.pending_repeat == 0 && !count_read) continue;
-                if (state.value_form == ValueForm::parenthesised_value) continue;
-                state.last_separator = BLANK_SEPARATOR;
+        if (c == '*') {
+            LINEFIT_FORWARD_FAILURE(take_repeat_count(state));
+            count_read = true;
+            continue;
+        }
+        switch (take_mark(state, static_cast<char>(c), count_read)) {
+            case Mark::ends_value:
                 return IoFailure::none;
-            case '(':  // Opening parenthesis: a parenthesised value starts.
-                if (state.is_null()) {
-                    state.value_form = ValueForm::parenthesised_value;
-                    continue;
-                }
-                break;
-            case ')':  // Closing parenthesis: ends a parenthesised value.
-                if (state.value_form == ValueForm::parenthesised_value) {
-                    // The value ended here, within its record, whatever records it spanned.
-                    state.ended_with_record = false;
-                    state.last_separator = BLANK_SEPARATOR;
-                    return IoFailure::none;
-                }
-                break;
-            case APOSTROPHE:  // Apostrophe: a quoted value starts.
-                if (state.is_null()) {
-                    state.value_form = ValueForm::quoted_value;
-                    continue;
-                }
-                break;
-            case '*': {  // Asterisk: the characters before it were a repeat count.
-                if (state.pending_repeat > 0)
-                    return raise_io_failure(IoFailure::repeat_count_pending);
-                std::uint16_t count = 0;
-                IoFailure f = read_repeat_count(state.text(), count);
-                // A count longer than the value text holds has too many digits.
-                if (f == IoFailure::none && state.value_too_long) f = IoFailure::integer_overflow;
-                if (f == IoFailure::none && count == 0) f = IoFailure::zero_repeat_count;
-                if (f != IoFailure::none) return raise_io_failure(f);
-                state.pending_repeat = static_cast<std::uint16_t>(count - 1);
-                clear_value(state);
-                count_read = true;
+            case Mark::passed:
                 continue;
-            }
-            case ',':  // Comma: a separator, or part of the blanks before it.
-                if (state.is_null() && !count_read && state.last_separator == BLANK_SEPARATOR &&
-                    state.pending_repeat == 0) {
-                    // The comma belongs to the blanks before it.
-                    state.last_separator = COMMA_SEPARATOR;
-                    continue;
-                }
-                if (state.value_form == ValueForm::parenthesised_value) break;
-                state.last_separator = COMMA_SEPARATOR;
-                return IoFailure::none;
-            case '/':  // Slash: ends the statement's values.
-                state.last_separator = SLASH_SEPARATOR;
-                return IoFailure::none;
-            default:
+            case Mark::none:
+                append(state, c);  // any other character belongs to the value
                 break;
         }
-        append(state, c);  // Any other character belongs to the value.
     }
 }
 
@@ -208,25 +207,25 @@ IoFailure give_real(const ScannerState& state, Real& item) {
     // No number is longer than the text the scanner keeps.
     if (state.value_too_long) return raise_io_failure(IoFailure::invalid_number);
     Real value = 0.0f;
-    if (const IoFailure f = convert_real(state.text(), value); f != IoFailure::none) {
-        return raise_io_failure(f);
+    if (const NumberFailure f = convert_real(state.text(), value); f != NumberFailure::none) {
+        return raise_io_failure(io_failure_of(f));
     }
     item = value;
     return IoFailure::none;
 }
 
-IoFailure read_list_values(Runtime& rt, Unit& unit, std::span<Real* const> items) {
+IoFailure read_list_values(Unit& unit, std::span<Real* const> items) {
     ScannerState state;
     for (Real* item : items) {
         if (state.last_separator == SLASH_SEPARATOR && state.pending_repeat == 0) break;
         if (state.pending_repeat > 0) {
             --state.pending_repeat;  // the kept value again
         } else
-            LINEFIT_FORWARD_FAILURE(scan_value(rt, unit, state));
+            LINEFIT_FORWARD_FAILURE(scan_value(unit, state));
         LINEFIT_FORWARD_FAILURE(give_real(state, *item));
     }
     // A repeat still pending is dropped; the next statement starts at a new record.
-    if (!state.ended_with_record) return next_record(rt, unit);
+    if (!state.ended_with_record) return next_record(unit);
     return IoFailure::none;
 }
 

@@ -1,7 +1,8 @@
 // List-directed reading: the scanner that cuts a unit's records into free-form values
 // (blanks, commas and record ends as separators, null values, the slash, repeat counts,
-// parenthesised and quoted values), the repeat count reader, and the giving of a value to a
-// Real item. All state is fixed in size and lives for one statement.
+// parenthesised and quoted values) and the giving of a value to a Real item. All state is
+// fixed in size and lives for one statement. The text of a repeat count is
+// runtime/values/repeat_count.h's.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "numeric/decimal_text.h"
 #include "numeric/real.h"
 #include "runtime/vocabulary/io_failure.h"
 #include "runtime/vocabulary/runtime.h"
@@ -17,7 +19,10 @@
 namespace linefit {
 
 // The longest value the scanner keeps; a longer one is consumed to its separator and fails.
+// It holds every number text that conversion takes and more, so that a longer number is
+// refused by the length rule of conversion itself.
 inline constexpr int VALUE_TEXT_CAPACITY = 260;
+static_assert(VALUE_TEXT_CAPACITY > static_cast<int>(MAX_NUMBER_TEXT));
 
 enum class ValueForm : std::uint8_t { plain_value, parenthesised_value, quoted_value };
 
@@ -45,13 +50,7 @@ struct ScannerState {
 // Scans the next value of the unit into the scanner state. Leaves the unit right after the
 // separator that ended the value (at the start of the next record when the record end ended
 // it, with ended_with_record set), or right after the "*" of a failing repeat count.
-IoFailure scan_value(Runtime& rt, Unit& unit, ScannerState& state);
-
-// The repeat count written before a "*": an optional sign, then decimal digits, or an
-// optional decimal base (empty or 0: 16), "#" and digits of that base. The count is the low
-// 16 bits of the value. Fails with invalid_integer, repeated_base_mark, invalid_base or
-// integer_overflow at the character that shows the fault; a count of 0 is not its concern.
-IoFailure read_repeat_count(std::string_view text, std::uint16_t& count);
+IoFailure scan_value(Unit& unit, ScannerState& state);
 
 // Gives the scanned value to a Real item: a null value leaves it unchanged; a parenthesised
 // or quoted value fails with wrong_value_form; a plain one is converted or fails.
@@ -60,6 +59,6 @@ IoFailure give_real(const ScannerState& state, Real& item);
 // The items of a list-directed read, after start_read: each item gets the next value (a
 // repeated one while a repeat count is pending) until a slash leaves the rest unchanged; then
 // the rest of the record is skipped unless the last value ended with it.
-IoFailure read_list_values(Runtime& rt, Unit& unit, std::span<Real* const> items);
+IoFailure read_list_values(Unit& unit, std::span<Real* const> items);
 
 }  // namespace linefit

@@ -1,5 +1,6 @@
 // Printed forms of values: the text of every value a write statement prints and the width of
-// the field it is right-aligned in. List-directed Integer and Real fields, and the text_field
+// the field it is right-aligned in, built from a value's exact decimal expansion
+// (numeric/decimal_expansion.h). List-directed Integer and Real fields, and the text_field
 // and integer_field of a format. Every text is built in a small fixed buffer returned by value;
 // nothing is allocated. The only failure is a signalling NaN, which throws MathFaultError.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numeric/decimal_expansion.h"
 #include "numeric/real.h"
 
 namespace linefit {
@@ -16,9 +18,6 @@ namespace linefit {
 inline constexpr Integer INTEGER_LIST_WIDTH = 11;
 inline constexpr Integer REAL_LIST_WIDTH = 15;
 inline constexpr Integer REAL_SIGNIFICANT_DIGITS = 7;
-
-// The digits kept of a Real's exact decimal expansion.
-inline constexpr int EXPANSION_DIGITS = 16;
 
 // A short text in a fixed buffer: a value's characters, at most a few dozen.
 struct FieldText {
@@ -50,20 +49,6 @@ struct TextField {
     Integer blanks() const { return width - static_cast<Integer>(text.size()); }
 };
 
-// The decimal form of one Real: |x| = 0.d1d2d3... times 10 to the power `exponent`.
-struct DecimalDigits {
-    bool negative = false;  // set only for a negative finite nonzero value
-    Integer exponent = 0;   // E; 0 for zero and for a value that is not finite
-    // d1 d2 ... without trailing zeros, d1 not '0'; the single digit "0" for zero. One spare
-    // place holds the digit a carry may add.
-    std::array<char, EXPANSION_DIGITS + 1> digits{};
-    std::uint8_t digit_count = 0;
-    bool finite = true;
-    std::string_view special{};  // "1#INF", "1#IND" or "1#QNAN" when not finite
-
-    std::string_view digit_view() const { return {digits.data(), digit_count}; }
-};
-
 struct RoundedDigits {
     DecimalDigits value;
     bool carried = false;  // the rounding made a new leading digit and E grew by 1
@@ -74,12 +59,6 @@ struct RoundedDigits {
 // `with_plus` is set (but not for zero with min_digits 0, which has no digits at all); then
 // at least `min_digits` digits, zeros put in front. No blanks. min_digits is at most 16.
 FieldText integer_text(Integer value, Integer min_digits, bool with_plus);
-
-// The first 16 significant digits of |x|, the 16th rounded to the nearest from the exact
-// value; a remainder of exactly one half goes to the even 16th digit. A carry past the first
-// digit gives "1" and E + 1. Throws MathFaultError{invalid} for a signalling NaN, which cannot
-// be widened to the working precision.
-DecimalDigits decimal_digits(Real x);
 
 // `d` rounded to at most n significant digits (n >= 1), looking only at digit n + 1: 0 to 4
 // cut, 5 to 9 cut and add one. All nines become "1" with E + 1, reported as a carry. The

@@ -30,6 +30,8 @@ enum class [[nodiscard]] IoFailure : std::uint16_t{
     zero_repeat_count = 6502,
     repeat_count_pending = 6503,
     wrong_value_form = 6504,
+    // Never raised: a unit's buffers are part of the program's fixed data, so no memory is
+    // ever asked for. Kept as a number of the report table the manual documents.
     out_of_memory = 6700,
 };
 
@@ -44,7 +46,7 @@ constexpr IoFailure raise_io_failure(IoFailure kind) {
     return kind;
 }
 
-// Passes a failure up to the caller untouched: `LINEFIT_FORWARD_FAILURE(next_char(rt, u, c));`
+// Passes a failure up to the caller untouched: `LINEFIT_FORWARD_FAILURE(next_char(u, c));`
 // returns from the enclosing function when the call failed and goes on when it did not.
 #define LINEFIT_FORWARD_FAILURE(call)                       \
     do {                                                    \

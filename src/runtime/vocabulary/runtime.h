@@ -1,14 +1,15 @@
 // Runtime: all state of a run that the input/output layer keeps (the streams it was given,
 // the unit table with the console, the running statement's failure state, the command line
-// for blank file names). One object, passed explicitly, so that a test can build a fresh one
-// on descriptors of its own.
+// for blank file names). One object, passed explicitly and made afresh for every run, so that
+// runs in one process share nothing, and a test or another program can build one on streams
+// of its own.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-#include "platform/system.h"
+#include "platform/byte_stream.h"
 #include "runtime/vocabulary/statement_types.h"
 #include "runtime/vocabulary/unit.h"
 
@@ -16,10 +17,12 @@ namespace linefit {
 
 inline constexpr int UNIT_SLOTS = 20;
 
+// The run's standard streams, owned by whoever started the run. Standard error carries only
+// the failure reports.
 struct Streams {
-    platform::Handle input = platform::STANDARD_INPUT;
-    platform::Handle output = platform::STANDARD_OUTPUT;
-    platform::Handle error = platform::STANDARD_ERROR;
+    platform::ByteStream* input = nullptr;
+    platform::ByteStream* output = nullptr;
+    platform::ByteStream* error = nullptr;
 };
 
 struct UnitSlot {

@@ -1,22 +1,21 @@
 // Input records on data files, pipes, redirected console input and terminals.
 #include "runtime/records/input_records.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "support/case_names.h"
+#include "support/console_capture.h"
 #include "support/input_fixture.h"
 
 namespace linefit {
 namespace {
 
-using test::FedPipe;
-using test::PseudoTerminal;
-using test::TempFile;
+using test::PrintTo;
+
+using test::MemoryStream;
 
 struct Records {
     std::vector<std::string> contents;
@@ -25,13 +24,13 @@ struct Records {
 
 // Reads record contents the way the value readers do (up to the first CR or LF, then
 // next_record) until a failure; gives up after a bound so a fault cannot hang the test.
-Records read_records(Runtime& rt, Unit& unit, int bound = 100) {
+Records read_records(Unit& unit, int bound = 100) {
     Records out;
     for (int n = 0; n < bound; ++n) {
         std::string content;
         unsigned char c = 0;
         IoFailure failure = IoFailure::none;
-        while ((failure = next_char(rt, unit, c)) == IoFailure::none && !ends_record_content(c)) {
+        while ((failure = next_char(unit, c)) == IoFailure::none && !ends_record_content(c)) {
             content.push_back(static_cast<char>(c));
         }
         if (failure != IoFailure::none) {
@@ -39,7 +38,7 @@ Records read_records(Runtime& rt, Unit& unit, int bound = 100) {
             return out;
         }
         unread_char(unit);
-        if (const IoFailure f = next_record(rt, unit); f != IoFailure::none) {
+        if (const IoFailure f = next_record(unit); f != IoFailure::none) {
             out.end = f;
             return out;
         }
@@ -65,10 +64,6 @@ struct RecordCase {
     std::string bytes;
     std::vector<std::string> contents;
 };
-
-void PrintTo(const RecordCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::vector<RecordCase> record_cases() {
     const std::string a1020 = repeated('a', 1020);
@@ -109,85 +104,82 @@ class FileRecords : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(FileRecords, ReadFromDataFile) {
     const RecordCase& c = GetParam();
-    const TempFile file(c.bytes);
+    MemoryStream file(c.bytes);
     Runtime rt;
-    Unit& unit = test::connect_sequential(rt, file.open_for_reading());
-    const Records got = read_records(rt, unit);
+    Unit& unit = test::connect_sequential(rt, file);
+    const Records got = read_records(unit);
     EXPECT_EQ(got.contents, c.contents);
     EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
     EXPECT_TRUE(unit.input.at_end_of_file);
-    ::close(unit.connection.handle);
 }
 
+// A pipe hands the bytes over in pieces that need not end where a block or a line does.
 TEST_P(FileRecords, ReadFromPipe) {
     const RecordCase& c = GetParam();
-    const FedPipe pipe(c.bytes);
-    Runtime rt;
-    Unit& unit = test::connect_sequential(rt, pipe.read_end());
-    const Records got = read_records(rt, unit);
-    EXPECT_EQ(got.contents, c.contents);
-    EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
+    for (const std::size_t piece : {1u, 7u, 1000u}) {
+        MemoryStream pipe(c.bytes);
+        pipe.in_pieces(piece);
+        Runtime rt;
+        Unit& unit = test::connect_sequential(rt, pipe);
+        const Records got = read_records(unit);
+        EXPECT_EQ(got.contents, c.contents) << piece;
+        EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file) << piece;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, FileRecords, ::testing::ValuesIn(record_cases()), test::case_name);
 
 TEST(FileRecords, EndOfFileStaysSet) {
-    const TempFile file("1\n");
+    MemoryStream file("1\n");
     Runtime rt;
-    Unit& unit = test::connect_sequential(rt, file.open_for_reading());
-    EXPECT_EQ(read_records(rt, unit).contents, std::vector<std::string>{"1"});
+    Unit& unit = test::connect_sequential(rt, file);
+    EXPECT_EQ(read_records(unit).contents, std::vector<std::string>{"1"});
     unsigned char c = 0;
-    EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
+    EXPECT_EQ(next_char(unit, c), IoFailure::unexpected_end_of_file);
     EXPECT_TRUE(unit.input.at_end_of_file);
-    ::close(unit.connection.handle);
 }
 
 // A file that opens but whose reads fail: one read_failed, then end of file without asking the
 // system again, so a reader that retries after errors comes to an end.
 TEST(FileRecords, FailingReadsFailOnceThenEnd) {
+    MemoryStream file;
+    file.refusing_reads();
     Runtime rt;
-    Unit& unit = test::connect_sequential(rt, ::open(".", O_RDONLY | O_DIRECTORY));
+    Unit& unit = test::connect_sequential(rt, file);
     unsigned char c = 0;
-    EXPECT_EQ(next_char(rt, unit, c), IoFailure::read_failed);
-    ::close(unit.connection.handle);  // any further system read would now fail differently
-    unit.connection.handle = -1;
-    EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
-    EXPECT_EQ(next_char(rt, unit, c), IoFailure::unexpected_end_of_file);
+    EXPECT_EQ(next_char(unit, c), IoFailure::read_failed);
+    EXPECT_EQ(next_char(unit, c), IoFailure::unexpected_end_of_file);
+    EXPECT_EQ(next_char(unit, c), IoFailure::unexpected_end_of_file);
+    EXPECT_EQ(file.reads(), 1);
 }
 
 // Redirected console input: a device unit taking 132-byte blocks from a pipe.
 TEST(RedirectedConsole, FillerAsLongAsTheBufferThenData) {
     const std::string filler = repeated('\x1a', CONSOLE_BUFFER_SIZE);
-    const FedPipe pipe("1 2\n" + filler + "5\n" + filler);
-    Runtime rt;
-    test::connect_console_on(rt, pipe.read_end(), STDERR_FILENO);
-    ASSERT_FALSE(rt.units.console_input.connection.terminal_input);
-    const Records got = read_records(rt, rt.units.console_input);
+    test::ConsoleCapture c("1 2\n" + filler + "5\n" + filler);
+    ASSERT_FALSE(c.rt.units.console_input.connection.terminal_input);
+    const Records got = read_records(c.rt.units.console_input);
     EXPECT_EQ(got.contents, (std::vector<std::string>{"1 2", filler + "5"}));
     EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
 }
 
 TEST(RedirectedConsole, RunningOutIsEndOfFile) {
-    const FedPipe pipe("n\n");
-    Runtime rt;
-    test::connect_console_on(rt, pipe.read_end(), STDERR_FILENO);
-    const Records got = read_records(rt, rt.units.console_input);
+    test::ConsoleCapture c("n\n");
+    const Records got = read_records(c.rt.units.console_input);
     EXPECT_EQ(got.contents, std::vector<std::string>{"n"});
     EXPECT_EQ(got.end, IoFailure::unexpected_end_of_file);
 }
 
-// Terminal input through a pseudo-terminal: one typed line per refill.
+// Terminal input: one typed line per refill.
 class TerminalRecords : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::connect_console_on(rt, terminal.slave(), terminal.slave());
-        ASSERT_TRUE(rt.units.console_input.connection.terminal_input);
-        ASSERT_TRUE(rt.units.shared_console);
+        ASSERT_TRUE(console().connection.terminal_input);
+        ASSERT_TRUE(term.rt.units.shared_console);
     }
-    Unit& console() { return rt.units.console_input; }
+    Unit& console() { return term.console(); }
 
-    PseudoTerminal terminal;
-    Runtime rt;
+    test::TerminalCapture term;
 };
 
 struct TypedCase {
@@ -197,16 +189,12 @@ struct TypedCase {
     IoFailure end;
 };
 
-void PrintTo(const TypedCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class TypedLines : public TerminalRecords, public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedLines, Read) {
     const TypedCase& c = GetParam();
-    terminal.type(c.keys);
-    const Records got = read_records(rt, console(), static_cast<int>(c.contents.size()) + 1);
+    term.type(c.keys);
+    const Records got = read_records(console(), static_cast<int>(c.contents.size()) + 1);
     EXPECT_EQ(got.contents, c.contents);
     EXPECT_EQ(got.end, c.end);
 }
@@ -239,19 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
     test::case_name);
 
 TEST_F(TerminalRecords, FinishingUntouchedRecordConsumesOneLine) {
-    terminal.type("skipped\nkept\n");
-    ASSERT_EQ(next_record(rt, console()), IoFailure::none);
-    const Records got = read_records(rt, console(), 1);
+    term.type("skipped\nkept\n");
+    ASSERT_EQ(next_record(console()), IoFailure::none);
+    const Records got = read_records(console(), 1);
     EXPECT_EQ(got.contents, std::vector<std::string>{"kept"});
 }
 
 TEST_F(TerminalRecords, FinishingDiscardsRestOfTypedLine) {
-    terminal.type("abc def\nnext\n");
+    term.type("abc def\nnext\n");
     unsigned char c = 0;
-    ASSERT_EQ(next_char(rt, console(), c), IoFailure::none);
+    ASSERT_EQ(next_char(console(), c), IoFailure::none);
     EXPECT_EQ(c, 'a');
-    ASSERT_EQ(next_record(rt, console()), IoFailure::none);
-    EXPECT_EQ(read_records(rt, console(), 1).contents, std::vector<std::string>{"next"});
+    ASSERT_EQ(next_record(console()), IoFailure::none);
+    EXPECT_EQ(read_records(console(), 1).contents, std::vector<std::string>{"next"});
 }
 
 // The shared console: what a read owes the screen line that the last write left.
@@ -262,25 +250,21 @@ struct SeamCase {
     LineState during;
 };
 
-void PrintTo(const SeamCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ConsoleSeams : public TerminalRecords, public ::testing::WithParamInterface<SeamCase> {};
 
 TEST_P(ConsoleSeams, StartAndFinish) {
     const SeamCase& c = GetParam();
     console().output.line_state = c.before;
-    terminal.type("stale\nreply\n");
+    term.type("stale\nreply\n");
     unsigned char ch = 0;
-    ASSERT_EQ(next_char(rt, console(), ch), IoFailure::none);  // leaves "tale" buffered
-    start_read(rt, console());
-    EXPECT_EQ(terminal.screen(), c.written_by_start);
+    ASSERT_EQ(next_char(console(), ch), IoFailure::none);  // leaves "tale" buffered
+    start_read(term.rt, console());
+    EXPECT_EQ(term.screen(), c.written_by_start);
     EXPECT_EQ(console().output.line_state, c.during);
-    ASSERT_EQ(next_char(rt, console(), ch), IoFailure::none);
+    ASSERT_EQ(next_char(console(), ch), IoFailure::none);
     // After a write the read starts with a freshly typed line.
     EXPECT_EQ(ch, c.before == LineState::at_line_start ? 't' : 'r');
-    ASSERT_EQ(next_record(rt, console()), IoFailure::none);
+    ASSERT_EQ(next_record(console()), IoFailure::none);
     EXPECT_EQ(console().output.line_state, LineState::at_line_start);
 }
 

@@ -16,6 +16,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::ConsoleCapture;
 
 void empty_list(ConsoleCapture& c) {
@@ -70,10 +72,6 @@ struct ControlCase {
     std::string bytes;
 };
 
-void PrintTo(const ControlCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class LineControl : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(LineControl, WritesTheBytesOfItsFirstCharacter) {
@@ -109,53 +107,47 @@ TEST(LineControl, IsOneShortWriteBeforeTheText) {
     EXPECT_EQ(c.writes(), (std::vector<std::string>{"\r\n\r\n", "abc"}));
 }
 
+// The console seams in each line state: what a console read writes before it takes input,
+// and what the end of the run (or the request for a file name) writes, and the state each
+// leaves.
 struct SeamCase {
     const char* name;
     LineState before;
-    std::string bytes;
-    LineState after;
+    std::string read_writes;
+    LineState after_read;
+    std::string end_writes;
+    LineState after_end;
 };
 
-void PrintTo(const SeamCase& c, std::ostream* os) {
-    *os << c.name;
-}
+class OwedLineEnd : public ::testing::TestWithParam<SeamCase> {};
 
-class PrepareConsoleRead : public ::testing::TestWithParam<SeamCase> {};
-
-TEST_P(PrepareConsoleRead, WritesWhatTheLineOwes) {
+TEST_P(OwedLineEnd, PrepareConsoleReadWritesWhatTheLineOwes) {
     const SeamCase& k = GetParam();
     ConsoleCapture c;
     c.console().output.line_state = k.before;
     prepare_console_read(c.rt, c.console());
-    EXPECT_EQ(c.bytes(), k.bytes);
-    EXPECT_EQ(c.console().output.line_state, k.after);
+    EXPECT_EQ(c.bytes(), k.read_writes);
+    EXPECT_EQ(c.console().output.line_state, k.after_read);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachState, PrepareConsoleRead,
-    ::testing::Values(SeamCase{"Open", LineState::line_end_owed, "\r\n", LineState::line_end_owed},
-                      SeamCase{"Continued", LineState::line_continued, "",
-                               LineState::line_end_owed},
-                      SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start}),
-    test::case_name);
-
-class EndConsoleLine : public ::testing::TestWithParam<SeamCase> {};
-
-TEST_P(EndConsoleLine, WritesTheOwedLineEndAndKeepsTheState) {
+TEST_P(OwedLineEnd, EndConsoleLineWritesTheOwedLineEndAndKeepsTheState) {
     const SeamCase& k = GetParam();
     ConsoleCapture c;
     c.console().output.line_state = k.before;
     end_console_line(c.rt, c.console());
-    EXPECT_EQ(c.bytes(), k.bytes);
-    EXPECT_EQ(c.console().output.line_state, k.after);
+    EXPECT_EQ(c.bytes(), k.end_writes);
+    EXPECT_EQ(c.console().output.line_state, k.after_end);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EachState, EndConsoleLine,
-    ::testing::Values(SeamCase{"Open", LineState::line_end_owed, "\r\n", LineState::line_end_owed},
-                      SeamCase{"Continued", LineState::line_continued, "\r\n",
-                               LineState::line_continued},
-                      SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start}),
+    EachState, OwedLineEnd,
+    ::testing::Values(SeamCase{"Open", LineState::line_end_owed, "\r\n", LineState::line_end_owed,
+                               "\r\n", LineState::line_end_owed},
+                      // A prompt's line stays open for the reply typed on it.
+                      SeamCase{"Continued", LineState::line_continued, "", LineState::line_end_owed,
+                               "\r\n", LineState::line_continued},
+                      SeamCase{"AtStart", LineState::at_line_start, "", LineState::at_line_start,
+                               "", LineState::at_line_start}),
     test::case_name);
 
 TEST(EndConsoleLine, DeliversARecordCutShortWithItsLineControl) {

@@ -1,25 +1,22 @@
 // Failure reports: the exact frames on standard error and the exit statuses, also when
-// standard error refuses them. Each report ends the process, so each runs in a child of its
-// own.
+// standard error refuses them. Each report ends its run, which comes back to the protected
+// call with the report's status and code.
 #include "runtime/run/reports.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 
-#include "runtime/run/end_of_run.h"
-#include "runtime/units/unit_table.h"
+#include "runtime/run/protected_run.h"
 #include "support/case_names.h"
-#include "support/child_run.h"
+#include "support/console_capture.h"
 
 namespace linefit {
 namespace {
 
-using test::run_in_child;
-using test::RunResult;
+using test::PrintTo;
+
+using test::ConsoleCapture;
 
 struct IoReportCase {
     const char* name;
@@ -29,22 +26,17 @@ struct IoReportCase {
     std::string report;
 };
 
-void PrintTo(const IoReportCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class IoFailureReport : public ::testing::TestWithParam<IoReportCase> {};
 
 TEST_P(IoFailureReport, WritesItsFrameAndEndsWithStatusOne) {
     const IoReportCase& k = GetParam();
-    const RunResult run = run_in_child({}, [&k] {
-        Runtime rt;
-        connect_console(rt);
-        report_io_failure(rt, k.kind, k.statement, k.unit_name);
-    });
-    EXPECT_EQ(run.error, k.report);
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.exit_status, EXIT_IO_FAILURE);
+    ConsoleCapture c;
+    const RunOutcome outcome =
+        run_protected(c.rt, [&] { report_io_failure(c.rt, k.kind, k.statement, k.unit_name); });
+    EXPECT_EQ(c.error.written(), k.report);
+    EXPECT_EQ(c.bytes(), "");
+    EXPECT_EQ(outcome.status, EXIT_IO_FAILURE);
+    EXPECT_EQ(report_code_text(outcome.report).view(), k.report.substr(17, 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,10 +92,6 @@ struct MathReportCase {
     int status;
 };
 
-void PrintTo(const MathReportCase& c, std::ostream* os) {
-    *os << c.report.substr(0, 5);
-}
-
 std::string name_of(const MathReportCase& c) {
     return c.report.substr(0, 5);
 }
@@ -112,14 +100,12 @@ class MathFaultReport : public ::testing::TestWithParam<MathReportCase> {};
 
 TEST_P(MathFaultReport, WritesItsKindAndEndsWith128PlusItsNumber) {
     const MathReportCase& k = GetParam();
-    const RunResult run = run_in_child({}, [&k] {
-        Runtime rt;
-        connect_console(rt);
-        report_math_fault(rt, k.kind);
-    });
-    EXPECT_EQ(run.error, "\r\nrun-time error " + k.report.substr(0, 5) +
-                             ": MATH\r\n- floating-point error: " + k.report.substr(6));
-    EXPECT_EQ(run.exit_status, k.status);
+    ConsoleCapture c;
+    const RunOutcome outcome = report_math_fault(c.rt, k.kind);
+    EXPECT_EQ(c.error.written(), "\r\nrun-time error " + k.report.substr(0, 5) +
+                                     ": MATH\r\n- floating-point error: " + k.report.substr(6));
+    EXPECT_EQ(outcome.status, k.status);
+    EXPECT_EQ(report_code_text(outcome.report).view(), k.report.substr(0, 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,24 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
                       MathReportCase{MathFault::stack_underflow, "M6111 stack underflow\r\n", 139},
                       MathReportCase{MathFault::explicitly_generated,
                                      "M6112 explicitly generated\r\n", 140}),
-    test::name_of_case);
+    test::case_name);
 
 TEST(Reports, EndTheRunWithTheirStatusWhenStandardErrorRefusesThem) {
-    const RunResult run = run_in_child({}, [] {
-        ::close(2);
-        ::open("/dev/full", O_WRONLY);
-        Runtime rt;
-        connect_console(rt);
-        report_io_failure(rt, IoFailure::file_not_found, StatementKind::open, "x");
-    });
-    EXPECT_EQ(run.exit_status, EXIT_IO_FAILURE);
-    const RunResult closed = run_in_child({}, [] {
-        ::close(2);
-        Runtime rt;
-        connect_console(rt);
-        report_math_fault(rt, MathFault::overflow);
-    });
-    EXPECT_EQ(closed.exit_status, 132);
+    for (const platform::SystemError refusal :
+         {platform::SystemError::device_full, platform::SystemError::invalid}) {
+        ConsoleCapture c;
+        c.error.refusing_writes(refusal);
+        EXPECT_EQ(run_protected(c.rt,
+                                [&] {
+                                    report_io_failure(c.rt, IoFailure::file_not_found,
+                                                      StatementKind::open, "x");
+                                })
+                      .status,
+                  EXIT_IO_FAILURE);
+        EXPECT_EQ(run_protected(c.rt, [] { throw MathFaultError{MathFault::overflow}; }).status,
+                  132);
+    }
+}
+
+TEST(ReportCodeText, IsTheCodeAsTheReportShowsIt) {
+    EXPECT_EQ(report_code_text({'F', 6500}).view(), "F6500");
+    EXPECT_EQ(report_code_text({'M', 6101}).view(), "M6101");
+    EXPECT_EQ(report_code_text({}).view(), "");
 }
 
 }  // namespace

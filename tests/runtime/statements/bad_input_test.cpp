@@ -2,7 +2,6 @@
 // outcomes handled, until end of file. Every read must end, consume input, and obtain no
 // memory, however the bytes are arranged.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <new>
 #include <random>
@@ -24,9 +23,9 @@ struct Loaded {
 
 // The loading loop, bounded: a read that consumed nothing would need more reads than the
 // file has bytes.
-Loaded load(int fd, std::size_t size) {
+Loaded load(platform::ByteStream& data, std::size_t size) {
     Runtime rt;
-    test::connect_sequential(rt, fd);
+    test::connect_sequential(rt, data);
     Loaded result;
     const long before = test::allocations_so_far();
     const long bound = static_cast<long>(size) + 4;
@@ -43,11 +42,8 @@ Loaded load(int fd, std::size_t size) {
 }
 
 Loaded load_file(const std::string& bytes) {
-    const test::TempFile file(bytes);
-    const int fd = file.open_for_reading();
-    const Loaded result = load(fd, bytes.size());
-    ::close(fd);
-    return result;
+    test::MemoryStream file(bytes);
+    return load(file, bytes.size());
 }
 
 void expect_finished(const Loaded& loaded, std::size_t size) {
@@ -87,8 +83,9 @@ TEST(BadInput, RandomBytes) {
 TEST(BadInput, RandomBytesThroughPipe) {
     std::mt19937 random(7);
     const std::string bytes = random_bytes(random, 200000, true);
-    const test::FedPipe pipe(bytes);
-    expect_finished(load(pipe.read_end(), bytes.size()), bytes.size());
+    test::MemoryStream pipe(bytes);
+    pipe.in_pieces(509);
+    expect_finished(load(pipe, bytes.size()), bytes.size());
 }
 
 TEST(BadInput, FillerOnly) {

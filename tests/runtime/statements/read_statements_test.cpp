@@ -1,22 +1,23 @@
 // The READ statements as the program issues them: outcomes by flags, keyboard reads on a
 // terminal, replies and file names.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
 
+#include "runtime/run/protected_run.h"
 #include "runtime/statements/statement.h"
 #include "runtime/units/unit_table.h"
 #include "support/case_names.h"
+#include "support/console_capture.h"
 #include "support/input_fixture.h"
 
 namespace linefit {
 namespace {
 
-using test::PseudoTerminal;
-using test::TempFile;
+using test::PrintTo;
+
+using test::MemoryStream;
 
 constexpr UnitId DATA = unit_number(1);
 
@@ -26,7 +27,7 @@ ReadStatus read_point(Runtime& rt, Real& x, Real& y, ReadFlags flags) {
 }
 
 // What a data-file read returns, by its flags, at end of file and on a bad value. A failure the
-// flags do not ask for ends the run with status 1.
+// flags do not ask for ends the run with status 1 and its report.
 struct FlagCase {
     const char* name;
     ReadFlags flags;
@@ -34,40 +35,51 @@ struct FlagCase {
     bool error_returns;
 };
 
-void PrintTo(const FlagCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ReadFlagsTable : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(ReadFlagsTable, EndOfFile) {
     const FlagCase& c = GetParam();
-    const TempFile file("1.5\n");
-    Runtime rt;
-    test::connect_sequential(rt, file.open_for_reading());
+    MemoryStream file("1.5\n");
+    test::ConsoleCapture console;
     Real x = 0, y = 0;
+    std::string outcomes;
+    const RunOutcome run = run_protected(console.rt, [&] {
+        test::connect_sequential(console.rt, file);
+        outcomes += read_point(console.rt, x, y, c.flags) == ReadStatus::end_of_file ? "E" : "?";
+        outcomes += read_point(console.rt, x, y, c.flags) == ReadStatus::end_of_file ? "E" : "?";
+    });
+    EXPECT_EQ(real_bits(x), real_bits(1.5f));  // stored before the end was met
     if (c.end_returns) {
-        EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::end_of_file);
-        EXPECT_EQ(real_bits(x), real_bits(1.5f));  // stored before the end was met
-        EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::end_of_file);
+        EXPECT_EQ(outcomes, "EE");
+        EXPECT_EQ(run.status, EXIT_OK);
     } else {
-        EXPECT_EXIT(read_point(rt, x, y, c.flags), ::testing::ExitedWithCode(1), "");
+        EXPECT_EQ(outcomes, "");
+        EXPECT_EQ(run.status, EXIT_IO_FAILURE);
+        EXPECT_EQ(console.error.written(),
+                  "\r\nrun-time error F6501: READ(data.txt)\r\n- no more input to read\r\n");
     }
 }
 
 TEST_P(ReadFlagsTable, BadValue) {
     const FlagCase& c = GetParam();
-    const TempFile file("abc 2\n3 4\n");
-    Runtime rt;
-    test::connect_sequential(rt, file.open_for_reading());
+    MemoryStream file("abc 2\n3 4\n");
+    test::ConsoleCapture console;
     Real x = 0, y = 0;
+    std::string outcomes;
+    const RunOutcome run = run_protected(console.rt, [&] {
+        test::connect_sequential(console.rt, file);
+        outcomes += read_point(console.rt, x, y, c.flags) == ReadStatus::error ? "E" : "?";
+        outcomes += read_point(console.rt, x, y, c.flags) == ReadStatus::ok ? "K" : "?";
+    });
     if (c.error_returns) {
-        EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::error);
-        EXPECT_EQ(read_point(rt, x, y, c.flags), ReadStatus::ok);
+        EXPECT_EQ(outcomes, "EK");
         EXPECT_EQ(real_bits(x), real_bits(2.0f));
         EXPECT_EQ(real_bits(y), real_bits(3.0f));
+        EXPECT_EQ(run.status, EXIT_OK);
     } else {
-        EXPECT_EXIT(read_point(rt, x, y, c.flags), ::testing::ExitedWithCode(1), "");
+        EXPECT_EQ(outcomes, "");
+        EXPECT_EQ(run.status, EXIT_IO_FAILURE);
+        EXPECT_EQ(report_code_text(run.report).view(), "F6103");
     }
 }
 
@@ -86,12 +98,13 @@ TEST(ReadStatements, UnconnectedUnitFails) {
 
 // A file that opens but cannot be read: the loading loop sees one error, then end of file.
 TEST(ReadStatements, UnreadableFileEndsLoading) {
+    MemoryStream file;
+    file.refusing_reads();
     Runtime rt;
-    Unit& unit = test::connect_sequential(rt, ::open(".", O_RDONLY | O_DIRECTORY));
+    test::connect_sequential(rt, file);
     Real x = 0, y = 0;
     EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
     EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
-    ::close(unit.connection.handle);
 }
 
 // Unit 1 on a device name whose stream cannot be read (standard output or standard error
@@ -100,20 +113,16 @@ TEST(ReadStatements, UnreadableFileEndsLoading) {
 class UnreadableDevice : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(UnreadableDevice, EndsLoading) {
-    Runtime rt;
-    rt.streams.output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    rt.streams.error = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(rt.streams.output, 0);
-    ASSERT_GE(rt.streams.error, 0);
-    connect_console(rt);
-    open_unit(rt, 1, GetParam(), "OLD");
+    test::ConsoleCapture c;
+    c.output.refusing_reads();
+    c.error.refusing_reads();
+    open_unit(c.rt, 1, GetParam(), "OLD");
     Real x = 0, y = 0;
-    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::error);
-    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
-    EXPECT_EQ(read_point(rt, x, y, {true, true}), ReadStatus::end_of_file);
-    close_unit(rt, 1);
-    ::close(rt.streams.output);
-    ::close(rt.streams.error);
+    EXPECT_EQ(read_point(c.rt, x, y, {true, true}), ReadStatus::error);
+    EXPECT_EQ(read_point(c.rt, x, y, {true, true}), ReadStatus::end_of_file);
+    EXPECT_EQ(read_point(c.rt, x, y, {true, true}), ReadStatus::end_of_file);
+    close_unit(c.rt, 1);
+    EXPECT_EQ(c.output.reads() + c.error.reads(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnreadableDevice, ::testing::Values("PRN", "LPT1", "ERR"),
@@ -121,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Names, UnreadableDevice, ::testing::Values("PRN", "LPT1
 
 // The file the program loads: good points, a bad one, and a last line without a line end.
 TEST(ReadStatements, LoadingLoopComesToAnEnd) {
-    const TempFile file("1 2\r\n3,4\r\nx 5\r\n6 7\r\n\r\n8 9\x1a");
+    MemoryStream file("1 2\r\n3,4\r\nx 5\r\n6 7\r\n\r\n8 9\x1a");
     Runtime rt;
-    test::connect_sequential(rt, file.open_for_reading());
+    test::connect_sequential(rt, file);
     std::string outcomes;
     for (int guard = 0; guard < 20; ++guard) {
         Real x = 0, y = 0;
@@ -141,8 +150,6 @@ TEST(ReadStatements, LoadingLoopComesToAnEnd) {
 // Keyboard reads on a shared console: one Real per read, no flags.
 class KeyboardReads : public ::testing::Test {
   protected:
-    void SetUp() override { test::connect_console_on(rt, terminal.slave(), terminal.slave()); }
-
     Real read_one(Real start = 0) {
         Real value = start;
         Real* const items[] = {&value};
@@ -150,8 +157,8 @@ class KeyboardReads : public ::testing::Test {
         return value;
     }
 
-    PseudoTerminal terminal;
-    Runtime rt;
+    test::TerminalCapture terminal;
+    Runtime& rt = terminal.rt;
 };
 
 TEST_F(KeyboardReads, ValuesAndTheRestOfTheLine) {
@@ -186,7 +193,15 @@ TEST_F(KeyboardReads, PromptLineStaysOpenForTheReply) {
 
 TEST_F(KeyboardReads, EndOfInputEndsTheRun) {
     terminal.type("12\x1a\n");
-    EXPECT_EXIT(read_one(), ::testing::ExitedWithCode(1), "");
+    bool returned = false;
+    const RunOutcome run = run_protected(rt, [&] {
+        read_one();
+        returned = true;
+    });
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(run.status, EXIT_IO_FAILURE);
+    EXPECT_EQ(terminal.error.written(),
+              "\r\nrun-time error F6501: READ(CON)\r\n- no more input to read\r\n");
 }
 
 TEST_F(KeyboardReads, RepliesAndFileNames) {

@@ -8,44 +8,38 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 struct FlagCase {
     const char* name;
     bool handles_end;
     bool handles_error;
     IoFailure failure;
-    int raw;
+    ReadStatus status;
 };
-
-void PrintTo(const FlagCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class HandledFailure : public ::testing::TestWithParam<FlagCase> {};
 
-TEST_P(HandledFailure, ComesBackAsRawResult) {
+TEST_P(HandledFailure, ComesBackAsTheStatementsOutcome) {
     const FlagCase c = GetParam();
     Runtime rt;
     begin_statement(rt, StatementKind::read, ReadFlags{c.handles_end, c.handles_error});
-    const IoFailure raised = raise_io_failure(c.failure);
-    EXPECT_EQ(settle_io_failure(rt, raised), c.raw);
+    EXPECT_EQ(settle_io_failure(rt, raise_io_failure(c.failure)), c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, HandledFailure,
-    ::testing::Values(
-        FlagCase{"end_of_file_under_end_flag", true, false, IoFailure::unexpected_end_of_file, -1},
-        FlagCase{"end_of_file_under_error_flag", false, true, IoFailure::unexpected_end_of_file,
-                 -1},
-        FlagCase{"end_of_file_under_both", true, true, IoFailure::unexpected_end_of_file, -1},
-        FlagCase{"bad_number_under_error_flag", false, true, IoFailure::invalid_number, 6103},
-        FlagCase{"failed_read_under_both", true, true, IoFailure::read_failed, 6500}),
+    ::testing::Values(FlagCase{"end_of_file_under_end_flag", true, false,
+                               IoFailure::unexpected_end_of_file, ReadStatus::end_of_file},
+                      FlagCase{"end_of_file_under_error_flag", false, true,
+                               IoFailure::unexpected_end_of_file, ReadStatus::end_of_file},
+                      FlagCase{"end_of_file_under_both", true, true,
+                               IoFailure::unexpected_end_of_file, ReadStatus::end_of_file},
+                      FlagCase{"bad_number_under_error_flag", false, true,
+                               IoFailure::invalid_number, ReadStatus::error},
+                      FlagCase{"failed_read_under_both", true, true, IoFailure::read_failed,
+                               ReadStatus::error}),
     test::case_name);
-
-TEST(ReadStatusFromRaw, MapsTheThreeOutcomes) {
-    EXPECT_EQ(read_status_from_raw(0), ReadStatus::ok);
-    EXPECT_EQ(read_status_from_raw(-1), ReadStatus::end_of_file);
-    EXPECT_EQ(read_status_from_raw(6103), ReadStatus::error);
-}
 
 }  // namespace
 }  // namespace linefit

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "runtime/statements/statement.h"
 #include "runtime/units/unit_table.h"
 #include "support/case_names.h"
 #include "support/console_capture.h"
@@ -14,18 +15,16 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::ConsoleCapture;
 
 struct DeviceCase {
     std::string name;
     std::string unit_name;
     bool console;
-    int handle_stream;  // 1 standard output, 2 standard error, 0 opened by the system
+    int stream;  // 1 standard output, 2 standard error, 0 opened by the system (not the console)
 };
-
-void PrintTo(const DeviceCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::string name_of(const DeviceCase& c) {
     return test::name_from_text(c.name);
@@ -48,12 +47,15 @@ TEST_P(DeviceNames, ConnectTheirDevice) {
         EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::output),
                   &c.rt.units.console_for_output());
     }
-    if (k.handle_stream == 1) {
-        EXPECT_EQ(slot.unit.connection.handle, c.rt.streams.output);
-    } else if (k.handle_stream == 2) {
-        EXPECT_EQ(slot.unit.connection.handle, c.rt.streams.error);
+    if (k.console) {
+        EXPECT_EQ(slot.unit.connection.given, nullptr);
+    } else if (k.stream == 1) {
+        EXPECT_EQ(slot.unit.connection.given, c.rt.streams.output);
+    } else if (k.stream == 2) {
+        EXPECT_EQ(slot.unit.connection.given, c.rt.streams.error);
     }
-    EXPECT_EQ(slot.unit.connection.owns_handle, k.handle_stream == 0 && !k.console);
+    EXPECT_EQ(slot.unit.connection.owns_opened(), k.stream == 0 && !k.console);
+    close_unit(c.rt, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{"user.txt", "user", true, 1}, DeviceCase{"PRN", "PRN", false, 1},
                       DeviceCase{"lpt1.out", "lpt1", false, 1}, DeviceCase{"ERR", "ERR", false, 2},
                       DeviceCase{"NUL", "NUL", false, 0}, DeviceCase{"Nul.dat", "Nul", false, 0}),
-    test::name_of_case);
+    test::case_name);
 
 TEST(DeviceNames, ABaseOfOtherLengthIsAFileName) {
     ConsoleCapture c;
@@ -79,11 +81,14 @@ TEST(DeviceNames, NulReadsAsEndOfInputAtOnce) {
     ConsoleCapture c;
     ASSERT_EQ(test::open_taking_failure(c.rt, 1, "NUL"), IoFailure::none);
     char byte;
-    EXPECT_EQ(platform::read_bytes(c.rt.units.slots[0].unit.connection.handle, &byte, 1).count, 0);
+    EXPECT_EQ(c.rt.units.slots[0].unit.connection.stream().read(&byte, 1).count, 0);
+    close_unit(c.rt, 1);
 }
 
-// Serial lines and the further printer ports are not devices here: their names, with or
-// without an extension, are looked for as files (none of these exists where the tests run).
+#ifndef _WIN32
+// Serial lines and the further printer ports are not devices on POSIX systems: their names,
+// with or without an extension, are looked for as files (none of these exists where the tests
+// run). On Windows they are the system's devices.
 TEST(DeviceNames, SerialAndPrinterPortNamesAreFileNames) {
     ConsoleCapture c;
     for (const char* name : {"COM1", "AUX", "LINE", "LPT2", "LPT3", "LPT4", "line.dat", "aux.dat",
@@ -92,6 +97,7 @@ TEST(DeviceNames, SerialAndPrinterPortNamesAreFileNames) {
     }
     EXPECT_EQ(test::connected_slots(c.rt), 0);
 }
+#endif
 
 }  // namespace
 }  // namespace linefit

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "support/input_fixture.h"
+#include "runtime/units/unit_table.h"
+#include "support/memory_streams.h"
 
 namespace linefit {
 namespace {
 
-using test::CapturedOutput;
-using test::FedPipe;
-using test::PseudoTerminal;
+using test::MemoryStream;
 
 const std::string PROMPT = "File name missing or blank - please enter file name\r\nUNIT 1? ";
 
@@ -42,18 +41,20 @@ Request ask(Runtime& rt, Integer unit = 1) {
 // Standard input redirected from a pipe, standard output captured.
 class RedirectedRequest : public ::testing::Test {
   protected:
-    void start(std::string input, std::vector<const char*> arguments = {}) {
-        pipe_ = std::make_unique<FedPipe>(std::move(input));
+    void start(std::string piped, std::vector<const char*> arguments = {}) {
+        input.type(piped);
         arguments_ = std::move(arguments);
-        test::connect_console_on(rt, pipe_->read_end(), output.write_end());
+        rt.streams = {&input, &output, &error};
+        connect_console(rt);
         rt.arguments = arguments_;
     }
 
-    CapturedOutput output;
+    MemoryStream input;
+    MemoryStream output;
+    MemoryStream error;
     Runtime rt;
 
   private:
-    std::unique_ptr<FedPipe> pipe_;
     std::vector<const char*> arguments_;
 };
 
@@ -111,12 +112,15 @@ TEST_F(RedirectedRequest, EndOfInputFails) {
 class TypedRequest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::connect_console_on(rt, terminal.slave(), output.write_end());
+        terminal.as_terminal();
+        rt.streams = {&terminal, &output, &error};
+        connect_console(rt);
         ASSERT_TRUE(rt.units.console_input.connection.terminal_input);
     }
 
-    PseudoTerminal terminal;
-    CapturedOutput output;
+    MemoryStream terminal;
+    MemoryStream output;
+    MemoryStream error;
     Runtime rt;
 };
 
@@ -144,7 +148,7 @@ TEST_F(TypedRequest, LongReplyKeepsItsFirstCharactersAndDropsTheRestOfTheLine) {
 
 TEST_F(TypedRequest, EndOfInputFails) {
     terminal.type("\n");
-    terminal.end_input();
+    terminal.type({&test::END_OF_INPUT_KEY, 1});
     EXPECT_EQ(ask(rt).failure, IoFailure::unexpected_end_of_file);
     EXPECT_EQ(output.take(), repeat_prompt(2));
 }

@@ -3,7 +3,6 @@
 #include "runtime/values/formatted_read.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -14,7 +13,9 @@
 namespace linefit {
 namespace {
 
-using test::TempFile;
+using test::PrintTo;
+
+using test::MemoryStream;
 
 // Text fields: the reply and the file name.
 struct TextCase {
@@ -24,27 +25,22 @@ struct TextCase {
     std::string expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class TextFields : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextFields, ReadThenNextLine) {
     const TextCase& c = GetParam();
-    const TempFile data(c.line + "next\n");
+    MemoryStream data(c.line + "next\n");
     Runtime rt;
-    Unit& unit = test::connect_sequential(rt, data.open_for_reading());
+    Unit& unit = test::connect_sequential(rt, data);
     std::string text(static_cast<std::size_t>(c.length), '?');
     const EditDescriptor format[] = {{EditDescriptor::Kind::text_field, 0}};
     const TextRef items[] = {{text.data(), c.length}};
-    EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::none);
+    EXPECT_EQ(read_formatted_values(unit, format, items), IoFailure::none);
     EXPECT_EQ(text, c.expected);
     std::string after(4, '?');
     const TextRef next[] = {{after.data(), 4}};
-    EXPECT_EQ(read_formatted_values(rt, unit, format, next), IoFailure::none);
+    EXPECT_EQ(read_formatted_values(unit, format, next), IoFailure::none);
     EXPECT_EQ(after, "next");
-    ::close(unit.connection.handle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,18 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
     test::case_name);
 
 TEST(TextFields, WidthWiderThanItemKeepsRightmost) {
-    const TempFile data("abcdef\nabc\n");
+    MemoryStream data("abcdef\nabc\n");
     Runtime rt;
-    Unit& unit = test::connect_sequential(rt, data.open_for_reading());
+    Unit& unit = test::connect_sequential(rt, data);
     std::string text(3, '?');
     const EditDescriptor format[] = {{EditDescriptor::Kind::text_field, 5}};
     const TextRef items[] = {{text.data(), 3}};
-    EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::none);
+    EXPECT_EQ(read_formatted_values(unit, format, items), IoFailure::none);
     EXPECT_EQ(text, "cde");
-    EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::none);
+    EXPECT_EQ(read_formatted_values(unit, format, items), IoFailure::none);
     EXPECT_EQ(text, "c  ");
-    EXPECT_EQ(read_formatted_values(rt, unit, format, items), IoFailure::unexpected_end_of_file);
-    ::close(unit.connection.handle);
+    EXPECT_EQ(read_formatted_values(unit, format, items), IoFailure::unexpected_end_of_file);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // and past the end of its value text there: the characters of a plain value are taken in
 // runs that stop at those edges, and what follows the edge must read as if nothing stopped.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -16,6 +15,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 constexpr Real UNCHANGED = -7.0f;
 
 struct EdgeCase {
@@ -26,23 +27,19 @@ struct EdgeCase {
     Real x;
 };
 
-void PrintTo(const EdgeCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class BlockEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(BlockEdges, ValueReadsAsIfTakenWhole) {
     const EdgeCase& c = GetParam();
-    const test::TempFile file(std::string(static_cast<std::size_t>(c.blanks_before), ' ') +
-                              c.value + " 2.5\n8 9\n");
+    test::MemoryStream file(std::string(static_cast<std::size_t>(c.blanks_before), ' ') + c.value +
+                            " 2.5\n8 9\n");
     Runtime rt;
-    Unit& unit = test::connect_sequential(rt, file.open_for_reading());
+    Unit& unit = test::connect_sequential(rt, file);
     const auto read_point = [&](Real& x, Real& y) {
         Real* const items[] = {&x, &y};
         return test::run_statement_step(rt, StatementKind::read, ReadFlags{true, true}, &unit, [&] {
             start_read(rt, unit);
-            return read_list_values(rt, unit, items);
+            return read_list_values(unit, items);
         });
     };
 
@@ -63,7 +60,6 @@ TEST_P(BlockEdges, ValueReadsAsIfTakenWhole) {
         EXPECT_EQ(real_hex(next_x), real_hex(2.5f));
         EXPECT_EQ(real_hex(next_y), real_hex(8.0f));
     }
-    ::close(unit.connection.handle);
 }
 
 const std::string LONG_DIGITS(300, '1');  // longer than the scanner keeps

@@ -1,9 +1,8 @@
 // List-directed reading on data files: values, separators, null values, the slash, repeat
-// counts, failures and where each read leaves the file; repeat count texts.
+// counts, failures and where each read leaves the file.
 #include "runtime/values/list_read.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -12,13 +11,14 @@
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
 #include "support/input_fixture.h"
-#include "support/jsonl.h"
 #include "support/statements.h"
 
 namespace linefit {
 namespace {
 
-using test::TempFile;
+using test::PrintTo;
+
+using test::MemoryStream;
 
 constexpr Real UNCHANGED = -7.0f;  // what an item held before the read
 
@@ -31,10 +31,9 @@ struct PointRead {
 
 class DataFile {
   public:
-    explicit DataFile(std::string_view bytes) : file_(bytes) {
-        unit_ = &test::connect_sequential(rt_, file_.open_for_reading());
+    explicit DataFile(std::string_view bytes) : file_(std::string(bytes)) {
+        unit_ = &test::connect_sequential(rt_, file_);
     }
-    ~DataFile() { ::close(unit_->connection.handle); }
 
     // One x, y read as a statement would do it, keeping the failure's kind.
     PointRead read_point() {
@@ -43,13 +42,13 @@ class DataFile {
         point.failure =
             test::run_statement_step(rt_, StatementKind::read, ReadFlags{true, true}, unit_, [&] {
                 start_read(rt_, *unit_);
-                return read_list_values(rt_, *unit_, items);
+                return read_list_values(*unit_, items);
             });
         return point;
     }
 
   private:
-    TempFile file_;
+    MemoryStream file_;
     Runtime rt_;
     Unit* unit_ = nullptr;
 };
@@ -63,10 +62,6 @@ struct ValueCase {
     Real next_x;  // what the read after it gives
     Real next_y;
 };
-
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ListValues : public ::testing::TestWithParam<ValueCase> {};
 
@@ -198,26 +193,6 @@ TEST(ListRetry, QuotedValueWithDoubledApostropheAndLineEnd) {
     EXPECT_EQ(last.failure, IoFailure::none);
     EXPECT_EQ(real_hex(last.x), real_hex(2));
     EXPECT_EQ(real_hex(last.y), real_hex(8));
-}
-
-// The repeat count texts of the reference cases.
-TEST(RepeatCount, ReferenceCases) {
-    int checked = 0;
-    for (const test::JsonRecord& r :
-         test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/repeat.jsonl")) {
-        if (r.flag("ambiguous")) continue;
-        std::uint16_t count = 0;
-        IoFailure failure = read_repeat_count(r.str("text"), count);
-        if (failure == IoFailure::none && count == 0) failure = IoFailure::zero_repeat_count;
-        if (r.str("result") == "ok") {
-            EXPECT_EQ(failure, IoFailure::none) << r.line();
-            EXPECT_EQ(count, r.integer("count")) << r.line();
-        } else {
-            EXPECT_EQ(io_failure_number(failure), r.integer("code")) << r.line();
-        }
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

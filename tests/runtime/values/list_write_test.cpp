@@ -15,6 +15,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 using test::ConsoleCapture;
 
 struct ListCase {
@@ -22,10 +24,6 @@ struct ListCase {
     std::vector<IoItem> items;
     std::string bytes;
 };
-
-void PrintTo(const ListCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ListDirectedFields : public ::testing::TestWithParam<ListCase> {};
 
@@ -73,10 +71,6 @@ struct ListTextCase {
     int length;
     std::string bytes;
 };
-
-void PrintTo(const ListTextCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ListLineWidth : public ::testing::TestWithParam<ListTextCase> {};
 

@@ -1,4 +1,4 @@
-// Printed forms of values: integer texts, the 16-digit expansion and its rounding, the
+// Printed forms of values: integer texts, the rounding of the 16-digit expansion, the
 // list-directed Real text, the fields the output layer places them in, and the reference
 // cases.
 #include "runtime/values/printed_forms.h"
@@ -17,6 +17,8 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 // ---- integer_text ----
 
 struct IntegerTextCase {
@@ -25,10 +27,6 @@ struct IntegerTextCase {
     bool with_plus;
     std::string_view text;
 };
-
-void PrintTo(const IntegerTextCase& c, std::ostream* os) {
-    *os << c.value << " min " << c.min_digits << (c.with_plus ? " plus" : "");
-}
 
 std::string name_of(const IntegerTextCase& c) {
     return test::name_from_integer(c.value) + "_min_" + std::to_string(c.min_digits) +
@@ -53,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerTextCase{123, 5, false, "00123"},
                       IntegerTextCase{2147483647, 1, true, "+2147483647"},
                       IntegerTextCase{-2147483647 - 1, 1, false, "-2147483648"}),
-    test::name_of_case);
+    test::case_name);
 
 // ---- list-directed fields ----
 
@@ -62,10 +60,6 @@ struct IntegerFieldCase {
     std::string_view text;
     Integer blanks;
 };
-
-void PrintTo(const IntegerFieldCase& c, std::ostream* os) {
-    *os << c.value;
-}
 
 std::string name_of(const IntegerFieldCase& c) {
     return test::name_from_integer(c.value);
@@ -87,17 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerListField,
                                            IntegerFieldCase{1000, "1000", 7},
                                            IntegerFieldCase{-5, "-5", 9},
                                            IntegerFieldCase{-2147483647 - 1, "-2147483648", 0}),
-                         test::name_of_case);
+                         test::case_name);
 
 struct RealFieldCase {
     std::uint32_t bits;
     std::string_view text;
     Integer blanks;
 };
-
-void PrintTo(const RealFieldCase& c, std::ostream* os) {
-    *os << bits_hex(c.bits);
-}
 
 std::string name_of(const RealFieldCase& c) {
     return bits_hex(c.bits);
@@ -127,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFieldCase{0x542E9F7C, "3.000000E+12", 3},     // 3000000053248
                       RealFieldCase{0x7F7FFFFF, "3.402823E+38", 3},     // largest finite
                       RealFieldCase{0x00000001, "1.401298E-45", 3}),    // smallest denormal
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Carries, RealListField,
@@ -136,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFieldCase{0x4B18967F, "9999999.000000", 1},    // no carry at 7 digits
                       RealFieldCase{0x4AFFFFFF, "8388608.000000", 1},    // 8388607.5, half up
                       RealFieldCase{0xCAC4E6BB, "-6452062.000000", 0}),  // 6452061.5
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(SpecialWords, RealListField,
                          ::testing::Values(RealFieldCase{0x7F800000, "1#INF........", 2},
@@ -147,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(SpecialWords, RealListField,
                                                          2},  // not exactly FFC00000
                                            RealFieldCase{0x7FFFFFFF, "1#QNAN.......", 2},
                                            RealFieldCase{0xFFFFFFFF, "1#QNAN.......", 2}),
-                         test::name_of_case);
+                         test::case_name);
 
 TEST(SignallingNan, CannotBeWidenedAndFaults) {
     for (std::uint32_t bits : {0x7F800001u, 0xFF800001u, 0x7FA00000u, 0xFFBFFFFFu}) {
@@ -157,63 +147,10 @@ TEST(SignallingNan, CannotBeWidenedAndFaults) {
         } catch (const MathFaultError& fault) {
             EXPECT_EQ(fault.kind, MathFault::invalid) << bits_hex(bits);
         }
-        EXPECT_THROW((void)decimal_digits(real_from_bits(bits)), MathFaultError) << bits_hex(bits);
     }
 }
 
-// ---- decimal_digits and round_digits ----
-
-struct DigitsCase {
-    std::uint32_t bits;
-    bool negative;
-    Integer exponent;
-    std::string_view digits;
-};
-
-void PrintTo(const DigitsCase& c, std::ostream* os) {
-    *os << bits_hex(c.bits);
-}
-
-std::string name_of(const DigitsCase& c) {
-    return bits_hex(c.bits);
-}
-
-class DecimalDigitsOf : public ::testing::TestWithParam<DigitsCase> {};
-
-TEST_P(DecimalDigitsOf, GivesSixteenDigitExpansion) {
-    const DigitsCase c = GetParam();
-    const DecimalDigits d = decimal_digits(real_from_bits(c.bits));
-    EXPECT_TRUE(d.finite);
-    EXPECT_EQ(d.negative, c.negative) << bits_hex(c.bits);
-    EXPECT_EQ(d.exponent, c.exponent) << bits_hex(c.bits);
-    EXPECT_EQ(d.digit_view(), c.digits) << bits_hex(c.bits);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DecimalDigitsOf,
-    ::testing::Values(DigitsCase{0x00000000, false, 0, "0"},
-                      DigitsCase{0x80000000, false, 0, "0"},  // negative zero has no sign
-                      DigitsCase{0x3F800000, false, 1, "1"}, DigitsCase{0xBFA00000, true, 1, "125"},
-                      DigitsCase{0x3DCCCCCD, false, 0, "1000000014901161"},  // 0.1f
-                      DigitsCase{0x542E9F7C, false, 13, "3000000053248"},
-                      DigitsCase{0x00000001, false, -44, "1401298464324817"},
-                      DigitsCase{0x7F7FFFFF, false, 39, "3402823466385289"},
-                      // 9.999999747378751635...E-06: the 16th digit rounds up
-                      DigitsCase{0x3727C5AC, false, -5, "9999999747378752"}),
-    test::name_of_case);
-
-TEST(DecimalDigitsOf, NotFiniteGivesTheSpecialWord) {
-    const struct {
-        std::uint32_t bits;
-        std::string_view special;
-    } cases[] = {{0x7F800000, "1#INF"}, {0xFFC00000, "1#IND"}, {0x7FC00000, "1#QNAN"}};
-    for (const auto& c : cases) {
-        const DecimalDigits d = decimal_digits(real_from_bits(c.bits));
-        EXPECT_FALSE(d.finite) << bits_hex(c.bits);
-        EXPECT_FALSE(d.negative) << bits_hex(c.bits);
-        EXPECT_EQ(d.special, c.special) << bits_hex(c.bits);
-    }
-}
+// ---- round_digits ----
 
 DecimalDigits digits_of(std::string_view digits, Integer exponent) {
     DecimalDigits d;
@@ -230,10 +167,6 @@ struct RoundCase {
     Integer exponent;  // E after rounding; every case starts at E = 3
     bool carried;
 };
-
-void PrintTo(const RoundCase& c, std::ostream* os) {
-    *os << c.digits << " to " << c.n;
-}
 
 std::string name_of(const RoundCase& c) {
     return std::string(c.digits) + "_to_" + std::to_string(c.n);
@@ -259,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"12000004", 7, "12", 3, false},
                       RoundCase{"99999995", 7, "1", 4, true},  // all nines: carry
                       RoundCase{"95", 1, "1", 4, true}, RoundCase{"94", 1, "9", 3, false}),
-    test::name_of_case);
+    test::case_name);
 
 // ---- formatted fields ----
 
@@ -269,10 +202,6 @@ struct TextFieldCase {
     std::string_view text;
     Integer blanks;
 };
-
-void PrintTo(const TextFieldCase& c, std::ostream* os) {
-    *os << '"' << c.item << "\" width " << c.width;
-}
 
 std::string name_of(const TextFieldCase& c) {
     return test::name_from_text(c.item) + "_width_" + std::to_string(c.width);
@@ -293,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextFieldCase{"More data (Y/n)? ", 0, "More data (Y/n)? ", 0},
                       TextFieldCase{"", 0, "", 0}, TextFieldCase{"abc", 3, "abc", 0},
                       TextFieldCase{"abc", 5, "abc", 2}, TextFieldCase{"abcdef", 3, "abc", 0}),
-    test::name_of_case);
+    test::case_name);
 
 TEST(TextFieldOf, WidthZeroMeansNoWidth) {
     const TextField f = text_field("abc", 0);
@@ -307,10 +236,6 @@ struct IntegerFieldWidthCase {
     std::string_view text;
     Integer blanks;
 };
-
-void PrintTo(const IntegerFieldWidthCase& c, std::ostream* os) {
-    *os << c.value << " in " << c.width;
-}
 
 std::string name_of(const IntegerFieldWidthCase& c) {
     return test::name_from_integer(c.value) + "_in_" + std::to_string(c.width);
@@ -334,18 +259,18 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerFieldWidthCase{-1, 2, "-1", 0}, IntegerFieldWidthCase{-9, 2, "-9", 0},
                       IntegerFieldWidthCase{-10, 2, "**", 0},
                       IntegerFieldWidthCase{-2147483647 - 1, 2, "**", 0}),
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherWidths, IntegerFieldOf,
     ::testing::Values(IntegerFieldWidthCase{-2147483647 - 1, 11, "-2147483648", 0},
                       IntegerFieldWidthCase{-2147483647 - 1, 10, "**********", 0},
                       IntegerFieldWidthCase{5, 6, "5", 5}, IntegerFieldWidthCase{5, 0, "", 0}),
-    test::name_of_case);
+    test::case_name);
 
 // ---- reference cases ----
 
-TEST(PrintVectors, MatchTheReferenceModel) {
+TEST(PrintVectors, MatchTheReferenceCases) {
     const auto cases = test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/print.jsonl");
     ASSERT_FALSE(cases.empty());
     for (const auto& c : cases) {
@@ -361,7 +286,7 @@ TEST(PrintVectors, MatchTheReferenceModel) {
             }
             continue;
         }
-        // Cases marked ambiguous turn on a tie in the 17th digit; the printer sends ties to
+        // Cases marked ambiguous turn on a tie in the 17th digit; the expansion sends ties to
         // the even 16th digit, so they are checked in full as well.
         const Field f = real_list_field(x);
         EXPECT_EQ(f.text.view(), c.str("text")) << c.line();

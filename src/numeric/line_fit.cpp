@@ -1,6 +1,6 @@
 // The line fit: running sums, means, then slope and intercept, each operation checked for a
 // fault as soon as it is done, as a trapping floating-point unit would.
-#include "app/line_fit.h"
+#include "numeric/line_fit.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // The line fit: results to the bit for well-posed and degenerate point sets, the fault that
 // ends a fit and what it leaves written, and the reference cases.
-#include "app/line_fit.h"
+#include "numeric/line_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,13 @@
 
 #include "numeric/math_fault.h"
 #include "support/bit_patterns.h"
+#include "support/case_names.h"
 #include "support/jsonl.h"
 
 namespace linefit {
 namespace {
+
+using test::PrintTo;
 
 // Left in both results before a fit, to see which of them a fault left unwritten.
 constexpr std::uint32_t UNTOUCHED = 0x7FC0DEAD;
@@ -52,10 +55,6 @@ struct FitCase {
     std::uint32_t intercept;
 };
 
-void PrintTo(const FitCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class LineFitResult : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(LineFitResult, GivesTheseBits) {
@@ -87,10 +86,6 @@ struct FaultCase {
     MathFault fault;
     bool slope_written;
 };
-
-void PrintTo(const FaultCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class LineFitFault : public ::testing::TestWithParam<FaultCase> {};
 

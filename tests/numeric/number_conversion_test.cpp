@@ -1,6 +1,9 @@
 // Number conversion: the written forms, M and k, the documented edge values, the reference
 // cases, agreement with correct rounding away from halfway points, and arbitrary bytes.
-#include "runtime/values/number_conversion.h"
+#include "numeric/number_conversion.h"
+
+#include "numeric/decimal_text.h"
+#include "numeric/decimal_to_real.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +22,19 @@
 namespace linefit {
 namespace {
 
+using test::PrintTo;
+
 constexpr std::uint32_t NO_BITS = 0xDEADBEEF;  // stands in the result to show it untouched
 
 // What one text gives: the failure, and the bits of the result (NO_BITS when untouched).
 struct Outcome {
-    IoFailure failure;
+    NumberFailure failure;
     std::uint32_t bits;
 };
 
 Outcome convert(std::string_view text) {
     Real result = real_from_bits(NO_BITS);
-    const IoFailure failure = convert_real(text, result);
+    const NumberFailure failure = convert_real(text, result);
     return {failure, real_bits(result)};
 }
 
@@ -38,15 +43,11 @@ Outcome convert(std::string_view text) {
 
 struct FormCase {
     std::string text;
-    IoFailure failure;
+    NumberFailure failure;
     bool negative;
     std::uint64_t significand;
     int exponent;
 };
-
-void PrintTo(const FormCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.text);
-}
 
 std::string name_of(const FormCase& c) {
     return test::name_from_text(c.text);
@@ -56,17 +57,18 @@ class WrittenForm : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(WrittenForm, GivesSignificandAndExponent) {
     const FormCase& c = GetParam();
-    DecimalNumber number{true, 77, 77};
-    const IoFailure failure = read_decimal_number(c.text, number);
+    DecimalNumber written{true, 77, 77};
+    const NumberFailure failure = read_decimal_text(c.text, written);
     ASSERT_EQ(failure, c.failure) << "text " << c.text;
-    if (failure != IoFailure::none) return;
+    if (failure != NumberFailure::none) return;
+    const ScaledDecimal number = scale_decimal(written);
     EXPECT_EQ(number.negative, c.negative) << "text " << c.text;
     EXPECT_EQ(number.significand, c.significand) << "text " << c.text;
     EXPECT_EQ(number.exponent, c.exponent) << "text " << c.text;
 }
 
 constexpr std::uint64_t ONE = 100000000000000000;  // 1 padded to 18 digits
-constexpr IoFailure OK = IoFailure::none;
+constexpr NumberFailure OK = NumberFailure::none;
 
 INSTANTIATE_TEST_SUITE_P(
     Mantissa, WrittenForm,
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"1.2345678901234567891234", OK, false, 123456789012345678, -17},
         FormCase{"0.000123456789012345678999", OK, false, 123456789012345678, -21},
         FormCase{"1234567890123456789.99", OK, false, 123456789012345678, 1}),
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Exponent, WrittenForm,
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"1e4294967297", OK, false, ONE, 314},
         FormCase{"1e-4294967342", OK, false, ONE, -346},
         FormCase{"1e99999999999999999999999999999999999", OK, false, ONE, 314}),
-    test::name_of_case);
+    test::case_name);
 
 // No significant digit: +0 whatever the sign or exponent.
 INSTANTIATE_TEST_SUITE_P(
@@ -111,47 +113,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"+-2", OK, false, 0, 0}, FormCase{"-0", OK, false, 0, 0},
                       FormCase{"-0.0e7", OK, false, 0, 0}, FormCase{"0+5", OK, false, 0, 0},
                       FormCase{"0e99999999999999999999", OK, false, 0, 0}),
-    test::name_of_case);
+    test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(Malformed, WrittenForm,
                          ::testing::Values(
                              // A second point before any digit, and only then.
-                             FormCase{"..5", IoFailure::malformed_mantissa, false, 0, 0},
-                             FormCase{"-..", IoFailure::malformed_mantissa, false, 0, 0},
-                             FormCase{"..x", IoFailure::malformed_mantissa, false, 0, 0},
-                             FormCase{"5..", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"0..5", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1.2.3", IoFailure::invalid_number, false, 0, 0},
+                             FormCase{"..5", NumberFailure::malformed_mantissa, false, 0, 0},
+                             FormCase{"-..", NumberFailure::malformed_mantissa, false, 0, 0},
+                             FormCase{"..x", NumberFailure::malformed_mantissa, false, 0, 0},
+                             FormCase{"5..", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"0..5", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1.2.3", NumberFailure::invalid_number, false, 0, 0},
                              // An exponent letter or sign without digits.
-                             FormCase{"1.5E", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"E", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1e+", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"79+", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"++", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{".-", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1e+-1", IoFailure::invalid_number, false, 0, 0},
+                             FormCase{"1.5E", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"E", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1e+", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"79+", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"++", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{".-", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1e+-1", NumberFailure::invalid_number, false, 0, 0},
                              // Left over after the longest well-formed beginning.
-                             FormCase{"2.5x", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1e5.", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1e5e2", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1.5+3+1", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1DE1", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1f", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{" 1", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1 ", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{"1,5", IoFailure::invalid_number, false, 0, 0},
-                             FormCase{std::string("1\0", 2), IoFailure::invalid_number, false, 0,
-                                      0},
-                             FormCase{"\xB9", IoFailure::invalid_number, false, 0, 0}),
-                         test::name_of_case);
+                             FormCase{"2.5x", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1e5.", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1e5e2", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1.5+3+1", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1DE1", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1f", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{" 1", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1 ", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{"1,5", NumberFailure::invalid_number, false, 0, 0},
+                             FormCase{std::string("1\0", 2), NumberFailure::invalid_number, false,
+                                      0, 0},
+                             FormCase{"\xB9", NumberFailure::invalid_number, false, 0, 0}),
+                         test::case_name);
 
 // The length rule comes first: 100 characters are read, 101 fail whatever they hold.
 TEST(WrittenForm, LengthLimitIsOneHundredCharacters) {
     DecimalNumber number;
-    EXPECT_EQ(read_decimal_number(std::string(99, '0') + "1", number), IoFailure::none);
-    EXPECT_EQ(number.significand, ONE);
-    EXPECT_EQ(read_decimal_number(std::string(100, '0') + "1", number), IoFailure::invalid_number);
-    EXPECT_EQ(read_decimal_number(".." + std::string(99, '5'), number), IoFailure::invalid_number);
+    EXPECT_EQ(read_decimal_text(std::string(99, '0') + "1", number), NumberFailure::none);
+    EXPECT_EQ(scale_decimal(number).significand, ONE);
+    EXPECT_EQ(read_decimal_text(std::string(100, '0') + "1", number),
+              NumberFailure::invalid_number);
+    EXPECT_EQ(read_decimal_text(".." + std::string(99, '5'), number),
+              NumberFailure::invalid_number);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -159,13 +163,9 @@ TEST(WrittenForm, LengthLimitIsOneHundredCharacters) {
 
 struct ValueCase {
     std::string text;
-    IoFailure failure;
+    NumberFailure failure;
     std::uint32_t bits;
 };
-
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.text);
-}
 
 std::string name_of(const ValueCase& c) {
     return test::name_from_text(c.text);
@@ -176,7 +176,7 @@ class ConvertedValue : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(ConvertedValue, HasExpectedBitsOrFailure) {
     const ValueCase& c = GetParam();
     const Outcome out = convert(c.text);
-    EXPECT_EQ(io_failure_number(out.failure), io_failure_number(c.failure)) << "text " << c.text;
+    EXPECT_EQ(out.failure, c.failure) << "text " << c.text;
     EXPECT_EQ(bits_hex(out.bits), bits_hex(c.bits)) << "text " << c.text;
 }
 
@@ -186,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"1.5+3", OK, 0x44BB8000}, ValueCase{"-2-1", OK, 0xBE4CCCCD},
                       ValueCase{".5", OK, 0x3F000000}, ValueCase{"5.", OK, 0x40A00000},
                       ValueCase{std::string(99, '0') + "1", OK, 0x3F800000}),
-    test::name_of_case);
+    test::case_name);
 
 // Texts with no significant digit are +0, never -0.
 INSTANTIATE_TEST_SUITE_P(Zeros, ConvertedValue,
                          ::testing::Values(ValueCase{"-", OK, 0}, ValueCase{".", OK, 0},
                                            ValueCase{"E5", OK, 0}, ValueCase{"-0", OK, 0},
                                            ValueCase{"-0.0", OK, 0}, ValueCase{"-0e-50", OK, 0}),
-                         test::name_of_case);
+                         test::case_name);
 
 // The range ends at B, just above the largest Real, for both signs.
 INSTANTIATE_TEST_SUITE_P(
@@ -201,13 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ValueCase{"3.4028234663852886e38", OK, 0x7F7FFFFF},
                       ValueCase{"3.4028234663852890e38", OK, 0x7F7FFFFF},
                       ValueCase{"-3.4028234663852890e38", OK, 0xFF7FFFFF},
-                      ValueCase{"3.402823466385290E38", IoFailure::real_overflow, NO_BITS},
-                      ValueCase{"3.4028235e38", IoFailure::real_overflow, NO_BITS},
-                      ValueCase{"-3.4028235e38", IoFailure::real_overflow, NO_BITS},
-                      ValueCase{"1e39", IoFailure::real_overflow, NO_BITS},
-                      ValueCase{"1e400", IoFailure::real_overflow, NO_BITS},
-                      ValueCase{"-1e99999", IoFailure::real_overflow, NO_BITS}),
-    test::name_of_case);
+                      ValueCase{"3.402823466385290E38", NumberFailure::real_overflow, NO_BITS},
+                      ValueCase{"3.4028235e38", NumberFailure::real_overflow, NO_BITS},
+                      ValueCase{"-3.4028235e38", NumberFailure::real_overflow, NO_BITS},
+                      ValueCase{"1e39", NumberFailure::real_overflow, NO_BITS},
+                      ValueCase{"1e400", NumberFailure::real_overflow, NO_BITS},
+                      ValueCase{"-1e99999", NumberFailure::real_overflow, NO_BITS}),
+    test::case_name);
 
 // Gradual underflow, and the sign of a negative value that only rounds to zero.
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"1e-50", OK, 0}, ValueCase{"-1e-50", OK, 0x80000000},
                       // Deliberate: already zero as a double, it keeps its sign all the same.
                       ValueCase{"-1e-400", OK, 0x80000000}),
-    test::name_of_case);
+    test::case_name);
 
 // Only the first 18 significant digits count; the rest stand for zeros.
 INSTANTIATE_TEST_SUITE_P(
@@ -227,18 +227,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"123456789123456789000000000000", OK, 0x6FC77488},
                       ValueCase{"123456789123456789999999999999", OK, 0x6FC77488},
                       ValueCase{"16777218.9999999999", OK, 0x4B800002}),
-    test::name_of_case);
+    test::case_name);
 
-INSTANTIATE_TEST_SUITE_P(Failures, ConvertedValue,
-                         ::testing::Values(ValueCase{"1.5E", IoFailure::invalid_number, NO_BITS},
-                                           ValueCase{"..5", IoFailure::malformed_mantissa, NO_BITS},
-                                           ValueCase{"2.5x", IoFailure::invalid_number, NO_BITS},
-                                           ValueCase{std::string(101, '1'),
-                                                     IoFailure::invalid_number, NO_BITS}),
-                         test::name_of_case);
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ConvertedValue,
+    ::testing::Values(ValueCase{"1.5E", NumberFailure::invalid_number, NO_BITS},
+                      ValueCase{"..5", NumberFailure::malformed_mantissa, NO_BITS},
+                      ValueCase{"2.5x", NumberFailure::invalid_number, NO_BITS},
+                      ValueCase{std::string(101, '1'), NumberFailure::invalid_number, NO_BITS}),
+    test::case_name);
 
 // ---------------------------------------------------------------------------------------
 // The reference cases.
+
+// The failure of a reference case's report number.
+NumberFailure failure_of_code(long long code) {
+    switch (code) {
+        case 6102:
+            return NumberFailure::malformed_mantissa;
+        case 6103:
+            return NumberFailure::invalid_number;
+        case 6104:
+            return NumberFailure::real_overflow;
+        default:
+            return NumberFailure::none;
+    }
+}
 
 TEST(ConvertReferenceCases, MatchBitsAndFailures) {
     const auto cases = test::read_jsonl(LINEFIT_TEST_DATA "/vectors/convert.jsonl");
@@ -247,10 +261,10 @@ TEST(ConvertReferenceCases, MatchBitsAndFailures) {
         if (c.flag("ambiguous")) continue;
         const Outcome out = convert(c.str("text"));
         if (c.str("result") == "ok") {
-            EXPECT_EQ(out.failure, IoFailure::none) << c.line();
+            EXPECT_EQ(out.failure, NumberFailure::none) << c.line();
             EXPECT_EQ(bits_hex(out.bits), c.str("bits")) << c.line();
         } else {
-            EXPECT_EQ(io_failure_number(out.failure), c.integer("code")) << c.line();
+            EXPECT_EQ(out.failure, failure_of_code(c.integer("code"))) << c.line();
             EXPECT_EQ(out.bits, NO_BITS) << c.line();
         }
     }
@@ -324,7 +338,7 @@ TEST(ConvertRounding, MatchesCorrectRoundingAwayFromHalfway) {
         const float expected = std::strtof(reference.c_str(), nullptr);
         if (near_halfway(reference, expected)) continue;
         const Outcome out = convert(text);
-        ASSERT_EQ(out.failure, IoFailure::none) << text;
+        ASSERT_EQ(out.failure, NumberFailure::none) << text;
         ASSERT_EQ(bits_hex(out.bits), bits_hex(real_bits(expected)))
             << text << " read as " << reference;
         ++compared;
@@ -337,25 +351,24 @@ TEST(ConvertRounding, MatchesCorrectRoundingAwayFromHalfway) {
 // says, and the result untouched on failure.
 
 // The written form, stated independently as a pattern.
-IoFailure expected_verdict(const std::string& text) {
+NumberFailure expected_verdict(const std::string& text) {
     static const std::regex number(R"(^[+-]?[0-9]*\.?[0-9]*([EeDd][+-]?[0-9]+|[+-][0-9]+)?$)");
     static const std::regex two_points(R"(^[+-]?\.\.)");
-    if (text.size() > MAX_NUMBER_TEXT) return IoFailure::invalid_number;
-    if (std::regex_search(text, two_points)) return IoFailure::malformed_mantissa;
-    if (!std::regex_match(text, number)) return IoFailure::invalid_number;
-    return IoFailure::none;
+    if (text.size() > MAX_NUMBER_TEXT) return NumberFailure::invalid_number;
+    if (std::regex_search(text, two_points)) return NumberFailure::malformed_mantissa;
+    if (!std::regex_match(text, number)) return NumberFailure::invalid_number;
+    return NumberFailure::none;
 }
 
 void expect_sound(const std::string& text) {
     const Outcome out = convert(text);
-    const IoFailure verdict = expected_verdict(text);
-    if (verdict == IoFailure::none && out.failure == IoFailure::real_overflow) {
+    const NumberFailure verdict = expected_verdict(text);
+    if (verdict == NumberFailure::none && out.failure == NumberFailure::real_overflow) {
         EXPECT_EQ(out.bits, NO_BITS) << testing::PrintToString(text);
         return;
     }
-    ASSERT_EQ(io_failure_number(out.failure), io_failure_number(verdict))
-        << testing::PrintToString(text);
-    if (out.failure != IoFailure::none) {
+    ASSERT_EQ(out.failure, verdict) << testing::PrintToString(text);
+    if (out.failure != NumberFailure::none) {
         EXPECT_EQ(out.bits, NO_BITS) << testing::PrintToString(text);
     } else {
         EXPECT_FALSE(std::isnan(real_from_bits(out.bits))) << testing::PrintToString(text);

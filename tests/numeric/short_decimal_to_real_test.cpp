@@ -11,7 +11,11 @@
 #include <random>
 #include <string>
 
-#include "runtime/values/number_conversion.h"
+#include "numeric/short_decimal_to_real.h"
+
+#include "numeric/decimal_text.h"
+#include "numeric/decimal_to_real.h"
+#include "numeric/number_conversion.h"
 #include "support/bit_patterns.h"
 
 namespace linefit {
@@ -20,10 +24,12 @@ namespace {
 constexpr std::uint64_t SHORT_DIGITS_LIMIT = std::uint64_t{1} << 53;
 
 // The general way alone, from the text.
-IoFailure general_way(const std::string& text, Real& result) {
+NumberFailure general_way(const std::string& text, Real& result) {
     DecimalNumber number;
-    if (const IoFailure failure = read_decimal_number(text, number); failure != IoFailure::none)
+    if (const NumberFailure failure = read_decimal_text(text, number);
+        failure != NumberFailure::none) {
         return failure;
+    }
     return decimal_to_real(number, result);
 }
 
@@ -38,12 +44,12 @@ class Comparison {
     bool check(bool negative, std::uint64_t digits, int exponent) {
         const std::string text = written(negative, digits, exponent);
         Real general = 0.0f;
-        const IoFailure general_failure = general_way(text, general);
+        const NumberFailure general_failure = general_way(text, general);
         Real short_result = real_from_bits(0xDEADBEEF);
-        const bool settled = short_decimal_to_real(negative, digits, exponent, short_result);
+        const bool settled = short_decimal_to_real({negative, digits, exponent}, short_result);
         if (settled) {
             ++settled_;
-            if (general_failure != IoFailure::none ||
+            if (general_failure != NumberFailure::none ||
                 real_bits(short_result) != real_bits(general)) {
                 fail(text, "short way " + bits_hex(real_bits(short_result)), general_failure,
                      general);
@@ -57,11 +63,11 @@ class Comparison {
     }
 
     // convert_real, whichever way it takes, against the general way.
-    void compare_whole(const std::string& text, IoFailure general_failure, Real general) {
+    void compare_whole(const std::string& text, NumberFailure general_failure, Real general) {
         Real whole = 0.0f;
-        const IoFailure whole_failure = convert_real(text, whole);
+        const NumberFailure whole_failure = convert_real(text, whole);
         if (whole_failure != general_failure ||
-            (whole_failure == IoFailure::none && real_bits(whole) != real_bits(general))) {
+            (whole_failure == NumberFailure::none && real_bits(whole) != real_bits(general))) {
             fail(text, "convert_real " + bits_hex(real_bits(whole)), general_failure, general);
         }
     }
@@ -73,10 +79,11 @@ class Comparison {
     long checked() const { return checked_; }
 
   private:
-    void fail(const std::string& text, const std::string& what, IoFailure failure, Real general) {
+    void fail(const std::string& text, const std::string& what, NumberFailure failure,
+              Real general) {
         if (++mismatches_ <= 10) {
             shown_ += text + ": " + what + ", general way " +
-                      (failure == IoFailure::none
+                      (failure == NumberFailure::none
                            ? bits_hex(real_bits(general))
                            : "failure " + std::to_string(static_cast<int>(failure))) +
                       "\n";
@@ -197,7 +204,7 @@ TEST(ConvertShortWay, DataFileTextsAgreeWithGeneralWay) {
         char text[80];
         std::snprintf(text, sizeof text, forms[rng() % 4], places, (rng() & 1) ? -value : value);
         Real general = 0.0f;
-        const IoFailure failure = general_way(text, general);
+        const NumberFailure failure = general_way(text, general);
         comparison.compare_whole(text, failure, general);
     }
     comparison.expect_no_mismatch();
