@@ -79,6 +79,17 @@ struct OpenedToRead {
 // and the like, NUL too) is not found: nothing is read from a device by its name.
 OpenedToRead open_to_read(std::string_view name);
 
+// Creates a file to write it, by a name of any length, as a program that writes an output file
+// does: a file of that name is emptied first, and the system's usual permissions for a new file
+// apply. A folder is refused (is_directory); a name holding a NUL byte is not found. On Windows
+// a device (CON, NUL and the like) is not found: nothing is written to a device by its name.
+struct CreatedToWrite {
+    Handle handle = NO_HANDLE;
+    SystemError error = SystemError::none;
+    bool is_directory = false;  // the name is a folder (and error is access_denied)
+};
+CreatedToWrite create_to_write(std::string_view name);
+
 // Reads up to size bytes from the given offset of a file (regular files only); retries calls
 // interrupted by a signal. Several readers may read one handle this way at once.
 Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size);

@@ -189,6 +189,20 @@ OpenedToRead open_to_read(std::string_view name) {
     return {handle, SystemError::none, false, S_ISREG(status.st_mode)};
 }
 
+CreatedToWrite create_to_write(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) {
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    const std::string path(name);
+    Handle handle;
+    do {
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC,
+                        0666);  // the user's umask takes from these
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) return {NO_HANDLE, last_error(), errno == EISDIR};
+    return {handle, SystemError::none, false};
+}
+
 Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size) {
     for (;;) {
         const ssize_t got = large_read_at(handle, into, size, offset);

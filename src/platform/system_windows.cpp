@@ -202,6 +202,32 @@ OpenedToRead open_to_read(std::string_view name) {
     return {handle, SystemError::none, false, type == FILE_TYPE_DISK};
 }
 
+CreatedToWrite create_to_write(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) {
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    const std::string path(name);
+    const HANDLE created = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE) {
+        const SystemError error = last_error();
+        const DWORD attributes = ::GetFileAttributesA(path.c_str());
+        const bool directory =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return {NO_HANDLE, directory ? SystemError::access_denied : error, directory};
+    }
+    if (::GetFileType(created) == FILE_TYPE_CHAR) {
+        ::CloseHandle(created);
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    const Handle handle = ::_open_osfhandle(reinterpret_cast<intptr_t>(created), _O_BINARY);
+    if (handle < 0) {
+        ::CloseHandle(created);
+        return {NO_HANDLE, SystemError::no_more_handles, false};
+    }
+    return {handle, SystemError::none, false};
+}
+
 Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size) {
     const HANDLE from = system_handle(handle);
     if (from == INVALID_HANDLE_VALUE) return {0, SystemError::invalid};
