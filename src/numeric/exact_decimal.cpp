@@ -1,7 +1,9 @@
 // Reading a number's text into its exact decimal value.
 #include "numeric/exact_decimal.h"
 
-#include "numeric/nearest_double.h"
+#include <cmath>
+
+#include "numeric/decimal_double.h"
 
 namespace linefit {
 
@@ -135,14 +137,8 @@ bool in_double_range(const DecimalParts& parts, char decimal_mark) {
     const std::int64_t place = parts.significant - 1 + parts.exponent;
     if (place >= -323 && place <= 307) return true;
     if (place >= 309 || place <= -325) return false;
-    const BigDecimal value = big_from_parts(parts, decimal_mark);
-    const unsigned scale =
-        static_cast<unsigned>(value.exponent < 0 ? -value.exponent : value.exponent);
-    const NearestDouble nearest =
-        value.exponent < 0
-            ? nearest_double(value.significand, big_power_of_ten(scale))
-            : nearest_double(value.significand * big_power_of_ten(scale), BigInteger(1));
-    return !nearest.overflow && nearest.value != 0;
+    const double nearest = decimal_double(big_from_parts(parts, decimal_mark));
+    return !std::isinf(nearest) && nearest != 0;
 }
 
 }  // namespace
