@@ -166,4 +166,39 @@ std::string json_string(std::string_view text) {
     return out + "\"";
 }
 
+std::string xml_text(std::string_view text) {
+    constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t length = utf8_length(text);
+        const std::string_view character = text.substr(0, length == 0 ? 1 : length);
+        text.remove_prefix(character.size());
+        const bool not_allowed = character == "\xEF\xBF\xBE" || character == "\xEF\xBF\xBF";
+        if (length == 0 || is_control(character.front()) || not_allowed) {
+            out += REPLACEMENT;
+            continue;
+        }
+        switch (character.front()) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += character;
+        }
+    }
+    return out;
+}
+
 }  // namespace linefit::batch

@@ -1,5 +1,6 @@
 // Outside texts (file names, header names, group values, the bytes of a bad field) made safe
-// for where they are written: a terminal or a message, a CSV or TSV cell, a JSON string. None
+// for where they are written: a terminal or a message, a CSV or TSV cell, a JSON string, the
+// text of an XML document. None
 // of them can break a record or reach a terminal as a control sequence, whatever bytes it
 // holds.
 #pragma once
@@ -28,5 +29,10 @@ std::string tsv_cell(std::string_view text);
 // A JSON string with its quotes: control characters escaped, and each byte that is not part
 // of valid UTF-8 written as U+FFFD, so that the record is always valid JSON.
 std::string json_string(std::string_view text);
+
+// The text of an XML element or attribute value: &, <, >, " and ' written as entities, and
+// each byte that is not part of valid UTF-8, each control character and each character XML
+// does not allow (U+FFFE, U+FFFF) written as U+FFFD, so that the document stays well-formed.
+std::string xml_text(std::string_view text);
 
 }  // namespace linefit::batch
