@@ -3,6 +3,7 @@
 
 #include "batch/input_fit.h"
 #include "batch/options.h"
+#include "batch/plot_file.h"
 #include "batch/record_formats.h"
 #include "batch/streams.h"
 
@@ -37,11 +38,19 @@ int run_batch(int argc, const char* const* argv) {
     for (const std::string& input : options.inputs) {
         // The seam for the classic figures: this is where the same input would also go through
         // the dialogue's runtime, standard input teed block by block.
-        for (const FitRecord& record : fit_input(input, options, messages)) {
+        PlotSource plot;
+        const std::vector<FitRecord> fitted =
+            fit_input(input, options, messages, options.plot.empty() ? nullptr : &plot);
+        for (const FitRecord& record : fitted) {
             writer.write(record);
             all_fitted = all_fitted && record.error.empty();
         }
         if (!records.flush()) return output_failed(records, messages);
+        // --plot goes with one input and one group: the picture of its one record.
+        if (!options.plot.empty() &&
+            !write_plot_file(options.plot, fitted.front(), plot, messages)) {
+            all_fitted = false;
+        }
     }
     writer.finish();
     if (!records.flush()) return output_failed(records, messages);

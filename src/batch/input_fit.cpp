@@ -87,7 +87,7 @@ platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitte
 }
 
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
-                                 MessageStream& messages) {
+                                 MessageStream& messages, PlotSource* plot) {
     const std::string shown = shown_text(input);
     // Step 1: the source.
     platform::Handle handle = platform::STANDARD_INPUT;
@@ -107,6 +107,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     // Step 2: the points.
     SkipReport report(input, options.quiet, messages);
     InputReader reader(options, input, report, messages);
+    if (plot != nullptr) reader.draw_into(plot->sample);
     LineSplitter splitter;
     const platform::SystemError read_error =
         is_regular ? read_range(handle, 0, UINT64_MAX, splitter, reader)
@@ -119,6 +120,10 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         return {failed_record(input, why)};
     }
     if (reader.stopped()) return {failed_record(input, reader.failure())};
+    if (plot != nullptr) {
+        plot->x_name = reader.x_name();
+        plot->y_name = reader.y_name();
+    }
 
     // Step 3: a record for each group.
     std::vector<FitRecord> records;

@@ -13,6 +13,7 @@
 #include "batch/input_reader.h"
 #include "batch/line_splitter.h"
 #include "batch/options.h"
+#include "batch/plot_source.h"
 #include "batch/streams.h"
 #include "platform/system.h"
 
@@ -32,7 +33,9 @@ platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, s
 platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
                                   InputReader& reader);
 
+// With `plot`, the input's points are also sampled into it for a picture, and the chosen
+// columns' names kept.
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
-                                 MessageStream& messages);
+                                 MessageStream& messages, PlotSource* plot = nullptr);
 
 }  // namespace linefit::batch

@@ -5,6 +5,7 @@
 
 #include "batch/field_values.h"
 #include "batch/text_escapes.h"
+#include "numeric/decimal_double.h"
 
 namespace linefit::batch {
 
@@ -200,6 +201,7 @@ void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
     // Step 3: the point, the fast way when both values have a short form.
     if (x.kind == ValueKind::number && y.kind == ValueKind::number) {
         group->sums.add(x.value, y.value);
+        if (plot_ != nullptr) plot_->add(number, decimal_double(x.value), decimal_double(y.value));
         return;
     }
     const BigDecimal big_x = x.kind == ValueKind::number
@@ -209,6 +211,7 @@ void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
                                  ? big_decimal(y.value)
                                  : big_decimal(chosen.y.text, decimal_mark_);
     group->sums.add(big_x, big_y);
+    if (plot_ != nullptr) plot_->add(number, decimal_double(big_x), decimal_double(big_y));
 }
 
 SkippedLine InputReader::value_skip(const Field& field, const FieldValue& value, FieldRole role,

@@ -18,6 +18,7 @@
 #include "batch/fields.h"
 #include "batch/group_table.h"
 #include "batch/options.h"
+#include "batch/plot_sample.h"
 #include "batch/skipped_lines.h"
 
 namespace linefit::batch {
@@ -36,6 +37,13 @@ class InputReader {
     bool stopped() const { return !failure_.empty(); }
 
     GroupTable& groups() { return groups_; }
+
+    // Every point from here on also goes into the sample to draw.
+    void draw_into(PlotSample& sample) { plot_ = &sample; }
+
+    // The header's names of the x and y columns; empty without a header.
+    std::string_view x_name() const { return column_name(x_column_); }
+    std::string_view y_name() const { return column_name(y_column_); }
 
   private:
     // The chosen fields of one line, and how many fields it has up to the last chosen column.
@@ -77,6 +85,7 @@ class InputReader {
     GroupTable groups_;
     Group* only_group_ = nullptr;  // the one group of an input without a group column
     std::string failure_;
+    PlotSample* plot_ = nullptr;
 };
 
 }  // namespace linefit::batch

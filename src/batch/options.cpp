@@ -26,6 +26,9 @@ constexpr char HELP_BODY[] =
     "      --decimal-comma  numbers have a decimal comma (1,5); commas then do not\n"
     "                       separate fields\n"
     "      --quiet          no warnings about skipped lines\n"
+    "      --plot=FILE      draw the points, the line and the residuals into FILE, an\n"
+    "                       SVG picture (one input, no -g; a million points are\n"
+    "                       drawn as a sample of about 5000)\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -126,6 +129,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     app.add_flag("--strict", options.strict);
     app.add_flag("--decimal-comma", options.decimal_comma);
     app.add_flag("--quiet", options.quiet);
+    app.add_option("--plot", options.plot);
     app.add_option("FILE", options.inputs);
     try {
         app.parse(argc, argv);
@@ -154,6 +158,11 @@ CommandLine read_command_line(int argc, const char* const* argv) {
         return usage_error("--format: " + format + " is not text, csv, tsv or json");
     }
     if (options.inputs.empty()) options.inputs.push_back("-");
+    if (app.count("--plot") != 0) {
+        if (options.plot.empty()) return usage_error("--plot: an empty file name");
+        if (options.inputs.size() > 1) return usage_error("--plot draws one input, not several");
+        if (options.group) return usage_error("--plot draws one fit; it does not go with -g");
+    }
     CommandLine result;
     result.options = std::move(options);
     return result;

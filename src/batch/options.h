@@ -25,6 +25,7 @@ struct BatchOptions {
     bool strict = false;
     bool decimal_comma = false;
     bool quiet = false;
+    std::string plot;                 // --plot: the picture's file; empty for none
     std::vector<std::string> inputs;  // "-" is standard input; none given reads it too
 };
 
