@@ -1,6 +1,7 @@
 // Numbers in a picture.
 #include "batch/plot_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,9 @@ constexpr int MOST_EXACT_POWER = 22;
 // Beyond these a fixed text grows long and a scientific one reads better.
 constexpr double LARGEST_FIXED = 1e15;
 constexpr int MOST_DECIMALS = 12;
+// A small number with many decimals (0.000003815) reads better in scientific form too.
+constexpr int MANY_DECIMALS = 6;
+constexpr double SMALL_FIXED = 1e-3;
 
 std::string chars_text(double value, std::chars_format format, int precision) {
     char text[400];  // the longest fixed text of a double, 1e308 with 12 decimals, fits
@@ -37,22 +41,22 @@ int decimal_exponent(double value) {
     char text[32];
     const auto written =
         std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
-    const char* e = written.ptr;
-    while (e != text && *(e - 1) != 'e')
-        --e;
-    return std::atoi(e);  // the exponent's digits, with their sign
+    const char* e = std::find(text, written.ptr, 'e');
+    int exponent = 0;
+    if (e != written.ptr) std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
+    return exponent;
 }
 
 double power_of_ten(int exponent) {
-    const int size = std::abs(exponent);
+    // Negative powers are made by division, so that they reach the subnormals too.
     double power = 1;
-    int left = size;
+    int left = std::abs(exponent);
     while (left > MOST_EXACT_POWER) {
-        power *= EXACT_POWERS[MOST_EXACT_POWER];
+        power = exponent < 0 ? power / EXACT_POWERS[MOST_EXACT_POWER]
+                             : power * EXACT_POWERS[MOST_EXACT_POWER];
         left -= MOST_EXACT_POWER;
     }
-    power *= EXACT_POWERS[left];
-    return exponent < 0 ? 1 / power : power;
+    return exponent < 0 ? power / EXACT_POWERS[left] : power * EXACT_POWERS[left];
 }
 
 std::string fixed_text(double value, int decimals) {
@@ -81,7 +85,9 @@ std::string figure_with_error(const Figure& value, const Figure& error) {
     // The error's second significant digit sets the place both are rounded to.
     const int place = decimal_exponent(error.value) - 1;
     const int decimals = std::max(0, -place);
-    if (std::fabs(value.value) >= LARGEST_FIXED || decimals > MOST_DECIMALS) {
+    const double size = std::fabs(value.value);
+    if (size >= LARGEST_FIXED || decimals > MOST_DECIMALS ||
+        (decimals > MANY_DECIMALS && size < SMALL_FIXED)) {
         return scientific_with_error(value.value, error.value);
     }
     return fixed_text(value.value, decimals) + " (\xC2\xB1" + fixed_text(error.value, decimals) +

@@ -17,7 +17,7 @@ namespace {
 // sharing its x axis, and the x axis's labels at the bottom.
 constexpr int WIDTH = 720;
 constexpr int HEIGHT = 640;
-constexpr double RIGHT_MARGIN = 24;
+constexpr double RIGHT_MARGIN = 40;  // half of a long x label
 constexpr double POINTS_TOP = 56;
 constexpr double POINTS_BOTTOM = 432;
 constexpr double RESIDUALS_TOP = 456;
@@ -28,6 +28,8 @@ constexpr double TICK_LENGTH = 5;
 constexpr double LABEL_CHARACTER_WIDTH = 7;
 constexpr double LABEL_GAP = 8;
 constexpr double AXIS_NAME_ROOM = 28;
+// The data stand this share of their span inside the frame, so that no point sits on it.
+constexpr double PADDING = 0.04;
 // Few enough ticks that labels stand apart; fewer still where labels are long.
 constexpr int X_INTERVALS = 8;
 constexpr int Y_INTERVALS = 8;
@@ -35,6 +37,7 @@ constexpr int RESIDUAL_INTERVALS = 4;
 // Names longer than these are cut (with "...") in an axis's name and in the equation.
 constexpr std::size_t AXIS_NAME_LIMIT = 40;
 constexpr std::size_t EQUATION_NAME_LIMIT = 20;
+constexpr double EQUATION_CHARACTER_WIDTH = 8;  // at 14 pixels
 
 constexpr char POINT_COLOUR[] = "#1f5fa8";
 constexpr char LINE_COLOUR[] = "#d0342c";
@@ -63,13 +66,19 @@ std::size_t longest_label(const AxisTicks& ticks) {
     return longest;
 }
 
+// An axis from low to high with room either side.
+AxisTicks padded_ticks(double low, double high, int intervals) {
+    const double room = (high / 2 - low / 2) * 2 * PADDING;
+    return AxisTicks(low - room, high + room, intervals);
+}
+
 // The x ticks: fewer intervals while their labels would run into one another.
 AxisTicks x_ticks(double low, double high, double width) {
     for (int intervals = X_INTERVALS;; --intervals) {
-        AxisTicks ticks(low, high, intervals);
+        AxisTicks ticks = padded_ticks(low, high, intervals);
         const double room = width / std::max(1, ticks.count() - 1);
         const double needed = static_cast<double>(longest_label(ticks)) * LABEL_CHARACTER_WIDTH;
-        if (needed + LABEL_GAP <= room || intervals == 1) return ticks;
+        if (needed + 2 * LABEL_GAP <= room || intervals == 1) return ticks;
     }
 }
 
@@ -85,13 +94,11 @@ AxisTicks residual_ticks(const std::vector<PlotPoint>& points, double intercept,
         const double size = std::fabs(residual(point, intercept, slope));
         if (std::isfinite(size)) largest = std::max(largest, size);
     }
-    return AxisTicks(-largest, largest, RESIDUAL_INTERVALS);
+    return padded_ticks(-largest, largest, RESIDUAL_INTERVALS);
 }
 
-// The residual axis made even: its longer end mirrored.
-Scale residual_scale(const AxisTicks& ticks, const Frame& frame) {
-    const double reach = std::max(std::fabs(ticks.first()), std::fabs(ticks.last()));
-    return {-reach, reach, frame.bottom, frame.top};
+Scale scale_of(const AxisTicks& ticks, double pixel_low, double pixel_high) {
+    return {ticks.low(), ticks.high(), pixel_low, pixel_high};
 }
 
 void put_frame(std::string& out, const Frame& frame) {
@@ -150,7 +157,7 @@ void put_points(std::string& out, const std::vector<PlotPoint>& points, const Sc
         path += "M" + coordinate_text(x.at(point.x)) + " " + coordinate_text(y.at(height)) + "h0";
     }
     out += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + POINT_COLOUR +
-           "\" stroke-opacity=\"0.55\" stroke-width=\"3.2\" stroke-linecap=\"round\"/>\n";
+           "\" stroke-opacity=\"0.65\" stroke-width=\"3.2\" stroke-linecap=\"round\"/>\n";
 }
 
 // The name of an axis, beside it and turned to read upwards.
@@ -161,11 +168,12 @@ void put_y_name(std::string& out, const std::string& name, const Frame& frame, d
            x + " " + y + ")\">" + name + "</text>\n";
 }
 
-// "y = a (±se) + b (±se) x, r² = ...", the names in place of y and x.
-std::string equation(const PlotContent& content) {
+// The equation's text (not yet escaped) with the given names.
+std::string equation_with(const PlotContent& content, std::string_view x_name,
+                          std::string_view y_name) {
     const FitFigures& figures = *content.figures;
-    const std::string y = shown_name(content.y_name, "y", EQUATION_NAME_LIMIT);
-    const std::string x = shown_name(content.x_name, "x", EQUATION_NAME_LIMIT);
+    const std::string y = y_name.empty() ? "y" : shown_text(y_name, EQUATION_NAME_LIMIT);
+    const std::string x = x_name.empty() ? "x" : shown_text(x_name, EQUATION_NAME_LIMIT);
     Figure slope = figures.slope;
     const bool falling = slope.value < 0 || std::signbit(slope.value);
     slope.value = std::fabs(slope.value);
@@ -177,6 +185,19 @@ std::string equation(const PlotContent& content) {
     return text;
 }
 
+// The width of a line of text at the equation's size, about.
+double equation_width(const std::string& text) {
+    return static_cast<double>(shown_width(text)) * EQUATION_CHARACTER_WIDTH;
+}
+
+// "y = a (±se) + b (±se) x, r² = ...", the names in place of y and x where the line has room
+// for them (they stand by the axes either way).
+std::string equation(const PlotContent& content, double room) {
+    const std::string named = equation_with(content, content.x_name, content.y_name);
+    if (equation_width(named) <= room) return xml_text(named);
+    return xml_text(equation_with(content, "", ""));
+}
+
 }  // namespace
 
 std::string plot_svg(const PlotContent& content) {
@@ -186,7 +207,7 @@ std::string plot_svg(const PlotContent& content) {
     const std::vector<PlotPoint> points = sample.points();
 
     // Step 1: the axes' ticks, and the left margin their labels need.
-    const AxisTicks y_ticks(sample.min_y(), sample.max_y(), Y_INTERVALS);
+    const AxisTicks y_ticks = padded_ticks(sample.min_y(), sample.max_y(), Y_INTERVALS);
     const AxisTicks r_ticks = residual_ticks(points, intercept, slope);
     const double left =
         AXIS_NAME_ROOM + LABEL_GAP +
@@ -197,9 +218,9 @@ std::string plot_svg(const PlotContent& content) {
     const AxisTicks x_axis = x_ticks(sample.min_x(), sample.max_x(), points_frame.right - left);
 
     // Step 2: the scales from values to pixels.
-    const Scale x{x_axis.first(), x_axis.last(), points_frame.left, points_frame.right};
-    const Scale y{y_ticks.first(), y_ticks.last(), points_frame.bottom, points_frame.top};
-    const Scale r = residual_scale(r_ticks, residuals_frame);
+    const Scale x = scale_of(x_axis, points_frame.left, points_frame.right);
+    const Scale y = scale_of(y_ticks, points_frame.bottom, points_frame.top);
+    const Scale r = scale_of(r_ticks, residuals_frame.bottom, residuals_frame.top);
 
     // Step 3: the document.
     std::string out;
@@ -215,7 +236,7 @@ std::string plot_svg(const PlotContent& content) {
            coordinate_text(POINTS_BOTTOM - POINTS_TOP) + "\"/></clipPath></defs>\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     out += "<text x=\"" + coordinate_text(left) + "\" y=\"22\" font-size=\"14\">" +
-           equation(content) + "</text>\n";
+           equation(content, points_frame.right - left) + "</text>\n";
     out += "<text x=\"" + coordinate_text(left) + "\" y=\"42\" fill=\"#555555\">" +
            std::to_string(sample.count()) + (sample.count() == 1 ? " point" : " points") +
            (points.size() < sample.count() ? ", " + std::to_string(points.size()) + " of them drawn"

@@ -19,7 +19,7 @@ constexpr double LARGEST_INDEX = 1125899906842624.0;
 constexpr int LARGEST_EXPONENT = 308;
 
 // Labels longer than this in fixed form are written in scientific form.
-constexpr double LARGEST_FIXED_TICK = 1e9;
+constexpr double LARGEST_FIXED_TICK = 1e10;
 constexpr int MOST_FIXED_DECIMALS = 6;
 
 }  // namespace
@@ -35,12 +35,14 @@ AxisTicks::AxisTicks(double low, double high, int intervals) {
         low -= spread;
         high += spread;
     }
+    low_ = low;
+    high_ = high;
     // Step 1: the smallest step worth trying, a tenth of the data's span per interval (the
     // span halved first, so that it cannot overflow).
     const double span = high / 2 - low / 2;
     exponent_ = decimal_exponent(span * 2 / intervals) - 1;
-    // Step 2: the first round step from there that spans the data in few enough intervals;
-    // the largest steps a double holds for values near its limits.
+    // Step 2: the first round step from there with few enough intervals between the axis's
+    // ends.
     bool found = false;
     for (; !found && exponent_ <= LARGEST_EXPONENT; ++exponent_) {
         for (const int multiple : MULTIPLES) {
@@ -50,9 +52,11 @@ AxisTicks::AxisTicks(double low, double high, int intervals) {
         }
     }
     --exponent_;
-    if (!found) {
+    if (!found) {  // ends near the limits of doubles, with one interval: a tick at zero
         multiple_ = 1;
-        fits(low, high, 4);  // 1e308 spans every pair of doubles in 4 intervals
+        exponent_ = LARGEST_EXPONENT;
+        first_ = 0;
+        last_ = 0;
     }
     const double largest = std::max(std::fabs(first()), std::fabs(last()));
     scientific_ = largest >= LARGEST_FIXED_TICK || exponent_ < -MOST_FIXED_DECIMALS;
@@ -60,10 +64,10 @@ AxisTicks::AxisTicks(double low, double high, int intervals) {
 
 bool AxisTicks::fits(double low, double high, int intervals) {
     const double step = multiple_ * power_of_ten(exponent_);
-    const double from = std::floor(low / step);
-    const double to = std::ceil(high / step);
+    const double from = std::ceil(low / step);
+    const double to = std::floor(high / step);
     if (!std::isfinite(step) || std::fabs(from) > LARGEST_INDEX || std::fabs(to) > LARGEST_INDEX ||
-        to - from > intervals) {
+        to - from > intervals || !std::isfinite(from * step) || !std::isfinite(to * step)) {
         return false;
     }
     first_ = static_cast<std::int64_t>(from);

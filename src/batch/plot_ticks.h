@@ -1,6 +1,6 @@
-// The ticks of a picture's axis: round steps (1, 2 or 5 times a power of ten) from a multiple
-// of the step at or below the data's least value to one at or above its largest, so that the
-// axis ends on ticks and covers every value.
+// The ticks of a picture's axis: the multiples of a round step (1, 2 or 5 times a power of ten)
+// between the axis's ends, the step the smallest that gives no more than the intervals asked
+// for.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,14 @@ namespace linefit::batch {
 
 class AxisTicks {
   public:
-    // The ticks for values from low to high (finite, low <= high), with at most `intervals`
-    // steps between the first tick and the last (at least 1). Equal values get an axis around
-    // them: a tenth of the value either side, or -1 to 1 about zero.
+    // The ticks of an axis from low to high (finite, low <= high), with at most `intervals`
+    // steps between the first tick and the last (at least 1). Where low and high are equal the
+    // axis is widened about them: a tenth of the value either side, or -1 to 1 about zero.
     AxisTicks(double low, double high, int intervals);
+
+    // The axis's ends, as given or widened.
+    double low() const { return low_; }
+    double high() const { return high_; }
 
     double first() const { return value(first_); }
     double last() const { return value(last_); }
@@ -32,6 +36,8 @@ class AxisTicks {
     double value(std::int64_t index) const;
     bool fits(double low, double high, int intervals);
 
+    double low_ = 0;
+    double high_ = 0;
     int multiple_ = 1;
     int exponent_ = 0;
     std::int64_t first_ = 0;  // the ticks are index * step, index from first_ to last_

@@ -42,6 +42,8 @@ TEST(Options, EveryOption) {
     EXPECT_EQ(options.format, OutputFormat::csv);
     EXPECT_TRUE(options.strict && options.decimal_comma && options.quiet);
     EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.csv", "-", "-b.csv"}));
+    EXPECT_EQ(options.plot, "");
+    EXPECT_EQ(read({"--plot", "fit.svg", "a.csv"}).options->plot, "fit.svg");
     for (const auto& [word, format] : {std::pair{"text", OutputFormat::text},
                                        {"csv", OutputFormat::csv},
                                        {"tsv", OutputFormat::tsv},
@@ -70,7 +72,7 @@ TEST(Options, TheHelpNamesOnlyRealOptions) {
         {"-g COL", {"-g", "1"}},      {"--format=FORMAT", {"--format=text"}},
         {"--strict", {"--strict"}},   {"--decimal-comma", {"--decimal-comma"}},
         {"--quiet", {"--quiet"}},     {"--help", {"--help"}},
-        {"--version", {"--version"}},
+        {"--version", {"--version"}}, {"--plot=FILE", {"--plot=a.svg"}},
     };
     for (const auto& [name, words] : named) {
         EXPECT_NE(help_text().find(name), std::string::npos) << name;
@@ -94,6 +96,11 @@ TEST(Options, UsageErrors) {
         {{"-y", ""}, "-y: an empty column name"},
         {{"-g", "99999999999999999999999"}, "-g: column 99999999999999999999999 is too large"},
         {{"-x", "1", "-x", "2"}, "-x given more than once"},
+        {{"--plot"}, "--plot needs a value"},
+        {{"--plot", ""}, "--plot: an empty file name"},
+        {{"--plot", "p.svg", "a.csv", "b.csv"}, "--plot draws one input, not several"},
+        {{"--plot", "p.svg", "-g", "site", "a.csv"},
+         "--plot draws one fit; it does not go with -g"},
     };
     for (const UsageCase& c : cases) {
         const CommandLine line = read(c.words);

@@ -62,5 +62,21 @@ TEST(TextEscapes, ShownTextIsCutWithDots) {
     EXPECT_EQ(shown_width("caf\xC3\xA9"), 4u);
 }
 
+TEST(TextEscapes, XmlText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain name", "plain name"},
+        {"<&\">'", "&lt;&amp;&quot;&gt;&apos;"},
+        {"&amp;", "&amp;amp;"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"tab\there\n", "tab\xEF\xBF\xBDhere\xEF\xBF\xBD"},  // no control characters
+        {"bad\xFF", "bad\xEF\xBF\xBD"},
+        {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},  // U+FFFE, not allowed in XML
+        {std::string("nul\0", 4), "nul\xEF\xBF\xBD"},
+        {"", ""},
+    };
+    for (const auto& [text, xml] : cases)
+        EXPECT_EQ(xml_text(text), xml) << text;
+}
+
 }  // namespace
 }  // namespace linefit::batch
