@@ -29,7 +29,8 @@ bool write_plot_file(std::string_view path, const FitRecord& record, const PlotS
     }
     // Step 2: the picture, made whole before the file is touched.
     PlotContent content;
-    content.title = record.input == "-" ? "standard input" : record.input;
+    content.title =
+        record.input == "-" ? std::string_view("standard input") : std::string_view(record.input);
     content.x_name = source.x_name;
     content.y_name = source.y_name;
     content.figures = &record.figures;

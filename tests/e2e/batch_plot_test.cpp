@@ -76,7 +76,8 @@ void expect_renders(const test::TempDir& work, const std::string& svg_name) {
 // LINEFIT_WRITE_TRANSCRIPTS=1 set, the test stores what the program drew instead.
 TEST(BatchPlot, TheSameBytesEverywhere) {
     test::TempDir work;
-    const test::RunResult run = run_batch({"--plot", "growth.svg", GROWTH.string()}, work.path());
+    fs::copy_file(GROWTH, work.file("growth.csv"));
+    const test::RunResult run = run_batch({"--plot", "growth.svg", "growth.csv"}, work.path());
     ASSERT_EQ(run.exit_status, 0) << run.error;
     EXPECT_EQ(run.error, "");
     EXPECT_NE(run.output.find(" 240 "), std::string::npos) << run.output;  // the figures too
@@ -89,6 +90,7 @@ TEST(BatchPlot, TheSameBytesEverywhere) {
         << "the picture differs from " << GROWTH_PICTURE;
     test::XmlCheck check(svg);
     EXPECT_EQ(check.fault(), std::nullopt);
+    EXPECT_NE(svg.find("<title>growth.csv</title>"), std::string::npos);
     EXPECT_NE(svg.find(">length_mm = 12.07 (\xC2\xB1"
                        "0.14) + 0.3290 (\xC2\xB1"
                        "0.0033) hours,"),
