@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "batch/file_parts.h"
 #include "batch/text_escapes.h"
 
 namespace linefit::batch {
@@ -17,8 +18,15 @@ std::string open_failure(const platform::OpenedToRead& opened) {
     return std::string(reason_text(opened.error));
 }
 
-// The words for a fit that has no line, or a figure past the range of doubles; empty for a
-// fit with every figure it should have.
+FitRecord failed_record(std::string_view input, std::string error) {
+    FitRecord record;
+    record.input = std::string(input);
+    record.error = std::move(error);
+    return record;
+}
+
+}  // namespace
+
 std::string fit_problem(const FitFigures& figures) {
     switch (figures.outcome) {
         case FitOutcome::no_points:
@@ -43,15 +51,6 @@ std::string fit_problem(const FitFigures& figures) {
     if (beyond.empty()) return "";
     return beyond + " beyond the range of a double";
 }
-
-FitRecord failed_record(std::string_view input, std::string error) {
-    FitRecord record;
-    record.input = std::string(input);
-    record.error = std::move(error);
-    return record;
-}
-
-}  // namespace
 
 platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
                                  LineSplitter& splitter, InputReader& reader) {
@@ -87,12 +86,13 @@ platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitte
 }
 
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
-                                 MessageStream& messages) {
+                                 MessageStream& messages, const CutPlan& cuts) {
     const std::string shown = shown_text(input);
     // Step 1: the source.
     platform::Handle handle = platform::STANDARD_INPUT;
     const bool is_file = input != "-";
     bool is_regular = false;
+    std::uint64_t size = 0;
     if (is_file) {
         const platform::OpenedToRead opened = platform::open_to_read(input);
         if (opened.handle == platform::NO_HANDLE) {
@@ -102,14 +102,16 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         }
         handle = opened.handle;
         is_regular = opened.is_regular;
+        size = opened.size;
     }
 
     // Step 2: the points.
     SkipReport report(input, options.quiet, messages);
     InputReader reader(options, input, report, messages);
-    LineSplitter splitter;
+    LineSplitter splitter;  // standard input's and a pipe's
     const platform::SystemError read_error =
-        is_regular ? read_range(handle, 0, UINT64_MAX, splitter, reader)
+        is_regular ? read_in_parts(handle, size, cuts ? cuts(size) : even_cuts(size, options.threads),
+                                   options, input, reader, report)
                    : read_stream(handle, splitter, reader);
     if (is_file) platform::close_handle(handle);
     report.summarize();
@@ -127,10 +129,12 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         record.input = std::string(input);
         if (options.group) record.group = group.name;
         record.n = group.sums.count();
+        record.sums = group.sums.total();
+        record.sums_known = true;
         record.skipped = group.skipped;
-        record.figures = fit_figures(group.sums.total());
+        record.figures = fit_figures(record.sums);
         record.error = fit_problem(record.figures);
-        if (!record.error.empty()) {
+        if (!record.error.empty() && !options.sums) {
             const std::string where =
                 options.group ? shown + ": group \"" + shown_text(group.name, 40) + "\"" : shown;
             const bool fitted = record.figures.outcome == FitOutcome::fitted;
@@ -138,7 +142,8 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         }
         records.push_back(std::move(record));
     }
-    if (records.empty()) {
+    // An input with a group column and no groups adds nothing to merged sums.
+    if (records.empty() && !options.sums) {
         messages.say("linefit-batch: " + shown + ": no fit: no points");
         records.push_back(failed_record(input, "no points"));
     }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +34,16 @@ platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, s
 platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
                                   InputReader& reader);
 
+// The words for a fit that has no line, or a figure past the range of doubles; empty for a
+// fit with every figure it should have.
+std::string fit_problem(const FitFigures& figures);
+
+// Where a regular file of the given size is cut to be read on threads (file_parts.h).
+using CutPlan = std::function<std::vector<std::uint64_t>(std::uint64_t size)>;
+
+// The records of one input. A regular file is cut where `cuts` says, by default evenly for
+// options.threads; standard input and pipes are read on one thread.
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
-                                 MessageStream& messages);
+                                 MessageStream& messages, const CutPlan& cuts = {});
 
 }  // namespace linefit::batch

@@ -3,6 +3,9 @@
 #include "batch/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+
+#include "platform/system.h"
 
 namespace linefit::batch {
 
@@ -26,6 +29,12 @@ constexpr char HELP_BODY[] =
     "      --decimal-comma  numbers have a decimal comma (1,5); commas then do not\n"
     "                       separate fields\n"
     "      --quiet          no warnings about skipped lines\n"
+    "      --threads=N      read a large file on N threads, 1 to 64 (default: the\n"
+    "                       number of processors); the figures are the same for any N\n"
+    "      --sums           write each input's exact sums (JSON Lines) instead of its\n"
+    "                       figures, for --merge\n"
+    "      --merge          the inputs hold records of --sums: merge them and write\n"
+    "                       the figures of all their points (one record a group)\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -48,6 +57,17 @@ const std::string HELP =
 
 constexpr const char* VERSION_TEXT = "linefit-batch " LINEFIT_VERSION "\n";
 constexpr const char* PROGRAM = "linefit-batch";
+
+// The most threads --threads takes: far beyond the processors of the machines it runs on.
+constexpr unsigned MOST_THREADS = 64;
+
+// --threads N: digits, from 1 to MOST_THREADS.
+bool read_threads(const std::string& text, unsigned& threads) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    threads = static_cast<unsigned>(std::stoul(text));
+    return threads >= 1 && threads <= MOST_THREADS;
+}
 
 // A column given as digits is a number, anything else a header name.
 bool read_column(const std::string& text, ColumnChoice& column, std::string& problem) {
@@ -126,6 +146,10 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     app.add_flag("--strict", options.strict);
     app.add_flag("--decimal-comma", options.decimal_comma);
     app.add_flag("--quiet", options.quiet);
+    std::string threads;
+    app.add_option("--threads", threads);
+    app.add_flag("--sums", options.sums);
+    app.add_flag("--merge", options.merge);
     app.add_option("FILE", options.inputs);
     try {
         app.parse(argc, argv);
@@ -141,6 +165,11 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     if (app.count("-g") != 0) {
         options.group.emplace();
         if (!read_column(group, *options.group, problem)) return usage_error("-g: " + problem);
+    }
+    options.threads = std::min(platform::processor_count(), MOST_THREADS);
+    if (app.count("--threads") != 0 && !read_threads(threads, options.threads)) {
+        return usage_error("--threads: " + threads + " is not a number from 1 to " +
+                           std::to_string(MOST_THREADS));
     }
     if (format == "text") {
         options.format = OutputFormat::text;
