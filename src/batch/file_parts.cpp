@@ -29,8 +29,7 @@ std::uint64_t next_line_start(platform::Handle handle, std::uint64_t from, std::
         if (got.error != platform::SystemError::none || got.count <= 0) return size;
         const auto count = static_cast<std::size_t>(got.count);
         if (const void* lf = std::memchr(block.data(), '\n', count); lf != nullptr) {
-            return at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - block.data()) +
-                   1;
+            return at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - block.data()) + 1;
         }
         at += count;
     }
@@ -96,7 +95,8 @@ std::uint64_t layout_end(platform::Handle handle, std::uint64_t size, const Batc
 // One later part of the file and what reading it left.
 struct LaterPart {
     LaterPart(const BatchOptions& options, std::string_view input, const InputLayout& layout)
-        : report(options.quiet), reader(options, input, report, silent, layout),
+        : report(options.quiet),
+          reader(options, input, report, silent, layout),
           splitter(LONGEST_LINE, false) {}
 
     std::string unsaid;  // a later part's reader says nothing; this is never written

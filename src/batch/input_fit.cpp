@@ -110,9 +110,10 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     InputReader reader(options, input, report, messages);
     LineSplitter splitter;  // standard input's and a pipe's
     const platform::SystemError read_error =
-        is_regular ? read_in_parts(handle, size, cuts ? cuts(size) : even_cuts(size, options.threads),
-                                   options, input, reader, report)
-                   : read_stream(handle, splitter, reader);
+        is_regular
+            ? read_in_parts(handle, size, cuts ? cuts(size) : even_cuts(size, options.threads),
+                            options, input, reader, report)
+            : read_stream(handle, splitter, reader);
     if (is_file) platform::close_handle(handle);
     report.summarize();
     if (read_error != platform::SystemError::none) {

@@ -63,7 +63,8 @@ constexpr unsigned MOST_THREADS = 64;
 
 // --threads N: digits, from 1 to MOST_THREADS.
 bool read_threads(const std::string& text, unsigned& threads) {
-    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     threads = static_cast<unsigned>(std::stoul(text));
     return threads >= 1 && threads <= MOST_THREADS;

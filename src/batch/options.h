@@ -25,9 +25,9 @@ struct BatchOptions {
     bool strict = false;
     bool decimal_comma = false;
     bool quiet = false;
-    unsigned threads = 1;  // a large regular file is read on this many threads
-    bool sums = false;     // write the exact sums, not the figures
-    bool merge = false;    // the inputs are exact sums to be merged
+    unsigned threads = 1;             // a large regular file is read on this many threads
+    bool sums = false;                // write the exact sums, not the figures
+    bool merge = false;               // the inputs are exact sums to be merged
     std::vector<std::string> inputs;  // "-" is standard input; none given reads it too
 };
 
