@@ -17,8 +17,8 @@ struct FitRecord {
     std::optional<std::string> group;  // the group's value, with a group column
     std::uint64_t n = 0;
     std::uint64_t skipped = 0;
-    PointSums sums;            // the exact sums the figures come from
-    bool sums_known = false;   // the input was read to its end: `sums` hold all its points
+    PointSums sums;           // the exact sums the figures come from
+    bool sums_known = false;  // the input was read to its end: `sums` hold all its points
     FitFigures figures;
     std::string error;  // empty when the input was fitted
 };

@@ -88,8 +88,8 @@ bool read_sums_input(const std::string& input, std::vector<FitRecord>& into,
     if (input != "-") platform::close_handle(handle);
     all_records = all_records && reader.all_records();
     if (error == platform::SystemError::none) return true;
-    messages.say("linefit-batch: " + shown_text(input) + ": read failed: " +
-                 std::string(reason_text(error)));
+    messages.say("linefit-batch: " + shown_text(input) +
+                 ": read failed: " + std::string(reason_text(error)));
     return false;
 }
 

@@ -25,12 +25,13 @@ std::string integer_text(const BigInteger& value) {
 // A decimal integer: an optional minus and digits.
 bool is_integer_text(const std::string& text) {
     const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+    return text.size() > digits &&
+           text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
-// No points have no sums; and every principal minor of the moment matrix [[n, x, y], [x, xx, xy], [y, xy, yy]] is at least
-// zero, as it is for the sums of any points: then so is every figure's radicand, for these
-// sums and for any merged with them.
+// No points have no sums; and every principal minor of the moment matrix [[n, x, y], [x, xx, xy],
+// [y, xy, yy]] is at least zero, as it is for the sums of any points: then so is every figure's
+// radicand, for these sums and for any merged with them.
 bool could_be_points(const PointSums& s) {
     if (s.count == 0) return s.x == 0 && s.y == 0 && s.xx == 0 && s.xy == 0 && s.yy == 0;
     const BigInteger n(s.count);
@@ -69,8 +70,7 @@ bool read_sum(const Json& object, const char* key, BigInteger& value) {
 
 std::string sums_record(const FitRecord& record) {
     const PointSums& sums = record.sums;
-    std::string line = "{\"" + std::string(KIND_KEY) +
-                       "\":" + std::to_string(SUMS_RECORD_VERSION) +
+    std::string line = "{\"" + std::string(KIND_KEY) + "\":" + std::to_string(SUMS_RECORD_VERSION) +
                        ",\"file\":" + json_string(record.input);
     if (record.group) line += ",\"group\":" + json_string(*record.group);
     line += ",\"n\":" + std::to_string(sums.count) +
@@ -96,14 +96,14 @@ SumsRecord read_sums_record(std::string_view line) {
     const Json& version = object[KIND_KEY];
     if (!version.is_number_integer() || version.get<std::int64_t>() != SUMS_RECORD_VERSION) {
         return refused("a sums record of version " + shown_text(version.dump(), 20) +
-                       "; this linefit-batch reads version " +
-                       std::to_string(SUMS_RECORD_VERSION));
+                       "; this linefit-batch reads version " + std::to_string(SUMS_RECORD_VERSION));
     }
 
     // Step 2: its fields.
     SumsRecord record;
     const auto file = object.find("file");
-    if (file == object.end() || !file->is_string()) return refused("a sums record without \"file\"");
+    if (file == object.end() || !file->is_string())
+        return refused("a sums record without \"file\"");
     record.file = file->get<std::string>();
     if (const auto group = object.find("group"); group != object.end()) {
         if (!group->is_string()) return refused("a sums record whose \"group\" is not a string");
