@@ -108,8 +108,9 @@ struct LaterPart {
 };
 
 // The part's bytes into its reader, on the calling thread or on a new one.
-void read_part(platform::Handle handle, std::uint64_t begin, std::uint64_t end, LaterPart& part) {
-    part.error = read_range(handle, begin, end, part.splitter, part.reader);
+void read_part(platform::Handle handle, std::uint64_t begin, std::uint64_t end, LaterPart& part,
+               ReadProgress* progress) {
+    part.error = read_range(handle, begin, end, part.splitter, part.reader, progress);
 }
 
 // Takes over the later parts, in order, into the first part's reader and report.
@@ -148,7 +149,8 @@ std::vector<std::uint64_t> even_cuts(std::uint64_t size, unsigned threads) {
 platform::SystemError read_in_parts(platform::Handle handle, std::uint64_t size,
                                     const std::vector<std::uint64_t>& cuts,
                                     const BatchOptions& options, std::string_view input,
-                                    InputReader& reader, SkipReport& report) {
+                                    InputReader& reader, SkipReport& report,
+                                    ReadProgress* progress) {
     // Step 1: where each part starts: after the layout is settled, at a line start.
     std::vector<std::uint64_t> starts{0};
     platform::SystemError error = platform::SystemError::none;
@@ -170,16 +172,17 @@ platform::SystemError read_in_parts(platform::Handle handle, std::uint64_t size,
         const std::uint64_t end = k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX;
         LaterPart& part = *parts.emplace_back(std::make_unique<LaterPart>(options, input, layout));
         try {
-            threads.emplace_back(read_part, handle, starts[k], end, std::ref(part));
+            threads.emplace_back(read_part, handle, starts[k], end, std::ref(part), progress);
         } catch (const std::system_error&) {
-            read_part(handle, starts[k], end, part);  // no thread to be had: read it here
+            read_part(handle, starts[k], end, part, progress);  // no thread to be had: read it here
         }
     }
     LineSplitter first;
-    const platform::SystemError first_error =
-        read_range(handle, 0, starts.size() > 1 ? starts[1] : UINT64_MAX, first, reader);
+    const platform::SystemError first_error = read_range(
+        handle, 0, starts.size() > 1 ? starts[1] : UINT64_MAX, first, reader, progress, true);
     for (std::thread& thread : threads)
         thread.join();
+    if (progress != nullptr) progress->clear();
     if (first_error != platform::SystemError::none) return first_error;
 
     // Step 3: the later parts taken over in order.

@@ -19,6 +19,7 @@
 
 #include "batch/input_reader.h"
 #include "batch/options.h"
+#include "batch/read_progress.h"
 #include "batch/skipped_lines.h"
 #include "platform/system.h"
 
@@ -33,10 +34,12 @@ std::vector<std::uint64_t> even_cuts(std::uint64_t size, unsigned threads);
 
 // Reads the regular file, cut at `cuts` (ascending, each below `size`), into `reader` and
 // `report`, the input's own: they end with what reading the file whole would have left. The
-// last part reads to the file's end, even past `size`.
+// last part reads to the file's end, even past `size`. Every part counts its blocks in
+// `progress`, when there is one, which is cleared before the later parts' warnings are said.
 platform::SystemError read_in_parts(platform::Handle handle, std::uint64_t size,
                                     const std::vector<std::uint64_t>& cuts,
                                     const BatchOptions& options, std::string_view input,
-                                    InputReader& reader, SkipReport& report);
+                                    InputReader& reader, SkipReport& report,
+                                    ReadProgress* progress = nullptr);
 
 }  // namespace linefit::batch

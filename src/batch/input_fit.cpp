@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "batch/file_parts.h"
 #include "batch/text_escapes.h"
@@ -52,9 +53,24 @@ std::string fit_problem(const FitFigures& figures) {
     return beyond + " beyond the range of a double";
 }
 
+namespace {
+
+// Counts a block in the progress, and shows it when this reader does.
+void count_block(ReadProgress* progress, bool shows, std::uint64_t bytes, const InputReader& reader,
+                 std::uint64_t& points_counted) {
+    if (progress == nullptr) return;
+    progress->add(bytes, reader.points() - points_counted);
+    points_counted = reader.points();
+    if (shows) progress->show();
+}
+
+}  // namespace
+
 platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
-                                 LineSplitter& splitter, InputReader& reader) {
+                                 LineSplitter& splitter, InputReader& reader,
+                                 ReadProgress* progress, bool shows) {
     const auto block = std::make_unique<char[]>(BLOCK_SIZE);
+    std::uint64_t points_counted = reader.points();
     for (std::uint64_t at = begin; at < end;) {
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK_SIZE, end - at));
@@ -64,22 +80,25 @@ platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, s
         splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
         if (reader.stopped()) return platform::SystemError::none;
         at += static_cast<std::uint64_t>(got.count);
+        count_block(progress, shows, static_cast<std::uint64_t>(got.count), reader, points_counted);
     }
     splitter.finish(reader);
     return platform::SystemError::none;
 }
 
 platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
-                                  InputReader& reader) {
+                                  InputReader& reader, ReadProgress* progress) {
     // Each block is pushed into the splitter as it comes: a second reader of the same bytes
     // (the dialogue's runtime, for the classic figures) can be handed the same blocks.
     const auto block = std::make_unique<char[]>(BLOCK_SIZE);
+    std::uint64_t points_counted = 0;
     for (;;) {
         const platform::Transfer got = platform::read_bytes(handle, block.get(), BLOCK_SIZE);
         if (got.error != platform::SystemError::none) return got.error;
         if (got.count == 0) break;
         splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
         if (reader.stopped()) return platform::SystemError::none;
+        count_block(progress, true, static_cast<std::uint64_t>(got.count), reader, points_counted);
     }
     splitter.finish(reader);
     return platform::SystemError::none;
@@ -109,11 +128,22 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     SkipReport report(input, options.quiet, messages);
     InputReader reader(options, input, report, messages);
     LineSplitter splitter;  // standard input's and a pipe's
+    std::optional<ReadProgress> progress;
+    if (platform::is_terminal(platform::STANDARD_ERROR)) {
+        progress.emplace(input, platform::monotonic_milliseconds,
+                         [](std::string_view text) { write_all(platform::STANDARD_ERROR, text); });
+        messages.before_each([&progress] { progress->clear(); });
+    }
+    ReadProgress* const shown_progress = progress ? &*progress : nullptr;
     const platform::SystemError read_error =
         is_regular
             ? read_in_parts(handle, size, cuts ? cuts(size) : even_cuts(size, options.threads),
-                            options, input, reader, report)
-            : read_stream(handle, splitter, reader);
+                            options, input, reader, report, shown_progress)
+            : read_stream(handle, splitter, reader, shown_progress);
+    if (progress) {
+        progress->clear();
+        messages.before_each({});
+    }
     if (is_file) platform::close_handle(handle);
     report.summarize();
     if (read_error != platform::SystemError::none) {

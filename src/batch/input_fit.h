@@ -15,6 +15,7 @@
 #include "batch/input_reader.h"
 #include "batch/line_splitter.h"
 #include "batch/options.h"
+#include "batch/read_progress.h"
 #include "batch/streams.h"
 #include "platform/system.h"
 
@@ -27,12 +28,15 @@ inline constexpr std::size_t BLOCK_SIZE = std::size_t{1} << 16;
 // to its end) through the splitter into the reader, and finishes the splitter's last line.
 // A file split at line ends can so be read in parts, each part's line numbers counted from
 // its own start (a splitter made with at_input_start false for all but the first part).
+// Each block read is counted in `progress`, when there is one, and the reader of the first
+// part (`shows`) shows it.
 platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
-                                 LineSplitter& splitter, InputReader& reader);
+                                 LineSplitter& splitter, InputReader& reader,
+                                 ReadProgress* progress = nullptr, bool shows = false);
 
 // Reads an input that can only be read in order (standard input, a pipe) to its end.
 platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
-                                  InputReader& reader);
+                                  InputReader& reader, ReadProgress* progress = nullptr);
 
 // The words for a fit that has no line, or a figure past the range of doubles; empty for a
 // fit with every figure it should have.
@@ -42,7 +46,8 @@ std::string fit_problem(const FitFigures& figures);
 using CutPlan = std::function<std::vector<std::uint64_t>(std::uint64_t size)>;
 
 // The records of one input. A regular file is cut where `cuts` says, by default evenly for
-// options.threads; standard input and pipes are read on one thread.
+// options.threads; standard input and pipes are read on one thread. When standard error is a
+// terminal, a long read shows a progress line there.
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
                                  MessageStream& messages, const CutPlan& cuts = {});
 

@@ -225,6 +225,7 @@ void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
     // Step 3: the point, the fast way when both values have a short form.
     if (x.kind == ValueKind::number && y.kind == ValueKind::number) {
         group->sums.add(x.value, y.value);
+        ++points_;
         return;
     }
     const BigDecimal big_x = x.kind == ValueKind::number
@@ -234,6 +235,7 @@ void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
                                  ? big_decimal(y.value)
                                  : big_decimal(chosen.y.text, decimal_mark_);
     group->sums.add(big_x, big_y);
+    ++points_;
 }
 
 SkippedLine InputReader::value_skip(const Field& field, const FieldValue& value, FieldRole role,

@@ -67,6 +67,8 @@ class InputReader {
     InputLayout layout() const;
 
     GroupTable& groups() { return groups_; }
+    // The points taken so far, in every group.
+    std::uint64_t points() const { return points_; }
 
   private:
     // The chosen fields of one line, and how many fields it has up to the last chosen column.
@@ -108,6 +110,7 @@ class InputReader {
     GroupTable groups_;
     Group* only_group_ = nullptr;  // the one group of an input without a group column
     bool later_part_ = false;      // a later part's reader, which says nothing itself
+    std::uint64_t points_ = 0;
     std::string failure_;
     std::uint64_t failure_line_ = 0;
     std::string failure_reason_;
