@@ -31,12 +31,10 @@ int run_batch(int argc, const char* const* argv) {
     }
     const BatchOptions& options = *command_line.options;
     RecordStream records;
-    RecordWriter writer(options.format, options.group.has_value(), records);
+    RecordWriter writer(options.format, options.group.has_value(), options.classic, records);
     writer.begin();
     bool all_fitted = true;
     for (const std::string& input : options.inputs) {
-        // The seam for the classic figures: this is where the same input would also go through
-        // the dialogue's runtime, standard input teed block by block.
         for (const FitRecord& record : fit_input(input, options, messages)) {
             writer.write(record);
             all_fitted = all_fitted && record.error.empty();

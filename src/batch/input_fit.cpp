@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "batch/classic_fields.h"
 #include "batch/text_escapes.h"
+#include "platform/handle_stream.h"
 
 namespace linefit::batch {
 
@@ -44,11 +47,31 @@ std::string fit_problem(const FitFigures& figures) {
     return beyond + " beyond the range of a double";
 }
 
-FitRecord failed_record(std::string_view input, std::string error) {
+FitRecord failed_record(std::string_view input, std::string error,
+                        std::optional<ClassicFields> classic) {
     FitRecord record;
     record.input = std::string(input);
     record.error = std::move(error);
+    record.classic = std::move(classic);
     return record;
+}
+
+// Reads the points of an open input into the reader; with --classic, the dialogue's run reads
+// the same bytes first (a regular file) or alongside (a stream), and its fields come back in
+// `classic`.
+platform::SystemError read_points(platform::Handle handle, bool is_regular, std::string_view input,
+                                  LineSplitter& splitter, InputReader& reader,
+                                  std::optional<ClassicFields>& classic) {
+    if (is_regular) {
+        if (classic) {
+            platform::HandleStream data(handle);
+            *classic = classic_fields_of(data, input);
+        }
+        return read_range(handle, 0, UINT64_MAX, splitter, reader);
+    }
+    TeedInput teed(handle, splitter, reader);
+    if (classic) *classic = classic_fields_of(teed, input);
+    return teed.drain();
 }
 
 }  // namespace
@@ -70,22 +93,6 @@ platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, s
     return platform::SystemError::none;
 }
 
-platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
-                                  InputReader& reader) {
-    // Each block is pushed into the splitter as it comes: a second reader of the same bytes
-    // (the dialogue's runtime, for the classic figures) can be handed the same blocks.
-    const auto block = std::make_unique<char[]>(BLOCK_SIZE);
-    for (;;) {
-        const platform::Transfer got = platform::read_bytes(handle, block.get(), BLOCK_SIZE);
-        if (got.error != platform::SystemError::none) return got.error;
-        if (got.count == 0) break;
-        splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
-        if (reader.stopped()) return platform::SystemError::none;
-    }
-    splitter.finish(reader);
-    return platform::SystemError::none;
-}
-
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
                                  MessageStream& messages) {
     const std::string shown = shown_text(input);
@@ -93,12 +100,15 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     platform::Handle handle = platform::STANDARD_INPUT;
     const bool is_file = input != "-";
     bool is_regular = false;
+    std::optional<ClassicFields> classic;
+    if (options.classic) classic.emplace();
     if (is_file) {
         const platform::OpenedToRead opened = platform::open_to_read(input);
         if (opened.handle == platform::NO_HANDLE) {
             const std::string why = open_failure(opened);
             messages.say("linefit-batch: " + shown + ": " + why);
-            return {failed_record(input, why)};
+            if (classic) classic = classic_fields_unopened(opened.error, input);
+            return {failed_record(input, why, classic)};
         }
         handle = opened.handle;
         is_regular = opened.is_regular;
@@ -109,16 +119,15 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     InputReader reader(options, input, report, messages);
     LineSplitter splitter;
     const platform::SystemError read_error =
-        is_regular ? read_range(handle, 0, UINT64_MAX, splitter, reader)
-                   : read_stream(handle, splitter, reader);
+        read_points(handle, is_regular, input, splitter, reader, classic);
     if (is_file) platform::close_handle(handle);
     report.summarize();
     if (read_error != platform::SystemError::none) {
         const std::string why = "read failed: " + std::string(reason_text(read_error));
         messages.say("linefit-batch: " + shown + ": " + why);
-        return {failed_record(input, why)};
+        return {failed_record(input, why, classic)};
     }
-    if (reader.stopped()) return {failed_record(input, reader.failure())};
+    if (reader.stopped()) return {failed_record(input, reader.failure(), classic)};
 
     // Step 3: a record for each group.
     std::vector<FitRecord> records;
@@ -130,6 +139,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         record.skipped = group.skipped;
         record.figures = fit_figures(group.sums.total());
         record.error = fit_problem(record.figures);
+        record.classic = classic;
         if (!record.error.empty()) {
             const std::string where =
                 options.group ? shown + ": group \"" + shown_text(group.name, 40) + "\"" : shown;
@@ -140,7 +150,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     }
     if (records.empty()) {
         messages.say("linefit-batch: " + shown + ": no fit: no points");
-        records.push_back(failed_record(input, "no points"));
+        records.push_back(failed_record(input, "no points", classic));
     }
     return records;
 }

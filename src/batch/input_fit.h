@@ -3,6 +3,11 @@
 // makes a record for each group with the exact figures of its points. A file that cannot be
 // opened or read gives one record with the reason; so does an input ended early by a failure.
 // Every input's trouble is told on standard error as it is found.
+//
+// With --classic the same bytes also go through the dialogue's runtime, once each: a regular
+// file is read by that run first and then by offset, from the same handle; standard input and
+// pipes are teed block by block (teed_input.h), and what that run leaves unread is drained
+// into the reader after it. An input that cannot be opened has the dialogue's report for it.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +19,13 @@
 #include "batch/line_splitter.h"
 #include "batch/options.h"
 #include "batch/streams.h"
+#include "batch/teed_input.h"
 #include "platform/system.h"
 
 namespace linefit::batch {
 
-// The input is read in blocks of this size: memory follows it and the longest line.
-inline constexpr std::size_t BLOCK_SIZE = std::size_t{1} << 16;
-
-// Reads the bytes from `begin` up to `end` of a regular file (an end past the file's end reads
-// to its end) through the splitter into the reader, and finishes the splitter's last line.
-// A file split at line ends can so be read in parts, each part's line numbers counted from
-// its own start (a splitter made with at_input_start false for all but the first part).
 platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
                                  LineSplitter& splitter, InputReader& reader);
-
-// Reads an input that can only be read in order (standard input, a pipe) to its end.
-platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
-                                  InputReader& reader);
 
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
                                  MessageStream& messages);

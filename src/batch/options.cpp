@@ -25,6 +25,9 @@ constexpr char HELP_BODY[] =
     "      --strict         a line that is not a point is an error for its file\n"
     "      --decimal-comma  numbers have a decimal comma (1,5); commas then do not\n"
     "                       separate fields\n"
+    "      --classic        add what the dialogue linefit prints for the same input:\n"
+    "                       classic_n, classic_intercept and classic_slope as it\n"
+    "                       prints them, or classic_error, the code of its report\n"
     "      --quiet          no warnings about skipped lines\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
@@ -126,6 +129,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     app.add_flag("--strict", options.strict);
     app.add_flag("--decimal-comma", options.decimal_comma);
     app.add_flag("--quiet", options.quiet);
+    app.add_flag("--classic", options.classic);
     app.add_option("FILE", options.inputs);
     try {
         app.parse(argc, argv);

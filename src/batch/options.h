@@ -25,6 +25,7 @@ struct BatchOptions {
     bool strict = false;
     bool decimal_comma = false;
     bool quiet = false;
+    bool classic = false;             // the dialogue's figures of each input beside the exact ones
     std::vector<std::string> inputs;  // "-" is standard input; none given reads it too
 };
 

@@ -63,13 +63,13 @@ FitRecord failed_record(std::string name) {
 
 // What the writer puts out for the records.
 std::string written(OutputFormat format, const std::vector<FitRecord>& records,
-                    bool with_group = false) {
+                    bool with_group = false, bool with_classic = false) {
     test::TempDir dir;
     // The stream writes to a file that is read back.
     const std::string path = dir.write("out", "");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     RecordStream out(fileno(file));
-    RecordWriter writer(format, with_group, out);
+    RecordWriter writer(format, with_group, with_classic, out);
     writer.begin();
     for (const FitRecord& record : records)
         writer.write(record);
