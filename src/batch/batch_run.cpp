@@ -27,7 +27,7 @@ int merge_run(const BatchOptions& options, RecordStream& records, MessageStream&
     bool with_group = false;
     for (const FitRecord& record : merged.records)
         with_group = with_group || record.group.has_value();
-    RecordWriter writer(options.format, with_group, records);
+    RecordWriter writer(options.format, with_group, false, records);
     if (!options.sums) writer.begin();
     bool all_fitted = merged.all_read;
     for (const FitRecord& record : merged.records) {
@@ -60,12 +60,10 @@ int run_batch(int argc, const char* const* argv) {
     const BatchOptions& options = *command_line.options;
     RecordStream records;
     if (options.merge) return merge_run(options, records, messages);
-    RecordWriter writer(options.format, options.group.has_value(), records);
+    RecordWriter writer(options.format, options.group.has_value(), options.classic, records);
     if (!options.sums) writer.begin();
     bool all_fitted = true;
     for (const std::string& input : options.inputs) {
-        // The seam for the classic figures: this is where the same input would also go through
-        // the dialogue's runtime, standard input teed block by block.
         for (const FitRecord& record : fit_input(input, options, messages)) {
             if (options.sums) {
                 if (record.sums_known) records.put(sums_record(record));

@@ -1,6 +1,6 @@
 // FitRecord: what the batch program reports of one input (and one group of it): its name, the
 // count of its points and of its skipped lines, the figures of its fit, and, when it has no fit,
-// why, in a few words.
+// why, in a few words; with --classic, also what the dialogue prints for the same input.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,16 @@
 
 namespace linefit::batch {
 
+// The dialogue's figures of an input, as the texts it prints: the count line's number and the
+// intercept and slope ("2.399991E-01"), or the code of the report that ended its run
+// ("M6101"). A text the dialogue did not print is empty.
+struct ClassicFields {
+    std::string n;
+    std::string intercept;
+    std::string slope;
+    std::string error;
+};
+
 struct FitRecord {
     std::string input;                 // the name as given; "-" for standard input
     std::optional<std::string> group;  // the group's value, with a group column
@@ -20,7 +30,8 @@ struct FitRecord {
     PointSums sums;           // the exact sums the figures come from
     bool sums_known = false;  // the input was read to its end: `sums` hold all its points
     FitFigures figures;
-    std::string error;  // empty when the input was fitted
+    std::string error;                     // empty when the input was fitted
+    std::optional<ClassicFields> classic;  // with --classic: the same for every group of an input
 };
 
 }  // namespace linefit::batch

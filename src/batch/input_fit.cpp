@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "batch/file_parts.h"
+#include "batch/classic_fields.h"
 #include "batch/text_escapes.h"
+#include "platform/handle_stream.h"
 
 namespace linefit::batch {
 
@@ -17,13 +19,6 @@ namespace {
 std::string open_failure(const platform::OpenedToRead& opened) {
     if (opened.is_directory) return "is a directory";
     return std::string(reason_text(opened.error));
-}
-
-FitRecord failed_record(std::string_view input, std::string error) {
-    FitRecord record;
-    record.input = std::string(input);
-    record.error = std::move(error);
-    return record;
 }
 
 }  // namespace
@@ -55,6 +50,15 @@ std::string fit_problem(const FitFigures& figures) {
 
 namespace {
 
+FitRecord failed_record(std::string_view input, std::string error,
+                        std::optional<ClassicFields> classic) {
+    FitRecord record;
+    record.input = std::string(input);
+    record.error = std::move(error);
+    record.classic = std::move(classic);
+    return record;
+}
+
 // Counts a block in the progress, and shows it when this reader does.
 void count_block(ReadProgress* progress, bool shows, std::uint64_t bytes, const InputReader& reader,
                  std::uint64_t& points_counted) {
@@ -62,6 +66,28 @@ void count_block(ReadProgress* progress, bool shows, std::uint64_t bytes, const 
     progress->add(bytes, reader.points() - points_counted);
     points_counted = reader.points();
     if (shows) progress->show();
+}
+
+// Reads the points of an open input into the reader; with --classic, the dialogue's run reads
+// the same bytes first (a regular file) or alongside (a stream), and its fields come back in
+// `classic`.
+// A regular file is read in parts where `cuts` says (file_parts.h); every block read is
+// counted in `progress`, when there is one.
+platform::SystemError read_points(platform::Handle handle, bool is_regular, std::uint64_t size,
+                                  const std::vector<std::uint64_t>& cuts, std::string_view input,
+                                  const BatchOptions& options, LineSplitter& splitter,
+                                  InputReader& reader, SkipReport& report, ReadProgress* progress,
+                                  std::optional<ClassicFields>& classic) {
+    if (is_regular) {
+        if (classic) {
+            platform::HandleStream data(handle);
+            *classic = classic_fields_of(data, input);
+        }
+        return read_in_parts(handle, size, cuts, options, input, reader, report, progress);
+    }
+    TeedInput teed(handle, splitter, reader, progress);
+    if (classic) *classic = classic_fields_of(teed, input);
+    return teed.drain();
 }
 
 }  // namespace
@@ -86,24 +112,6 @@ platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, s
     return platform::SystemError::none;
 }
 
-platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
-                                  InputReader& reader, ReadProgress* progress) {
-    // Each block is pushed into the splitter as it comes: a second reader of the same bytes
-    // (the dialogue's runtime, for the classic figures) can be handed the same blocks.
-    const auto block = std::make_unique<char[]>(BLOCK_SIZE);
-    std::uint64_t points_counted = 0;
-    for (;;) {
-        const platform::Transfer got = platform::read_bytes(handle, block.get(), BLOCK_SIZE);
-        if (got.error != platform::SystemError::none) return got.error;
-        if (got.count == 0) break;
-        splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
-        if (reader.stopped()) return platform::SystemError::none;
-        count_block(progress, true, static_cast<std::uint64_t>(got.count), reader, points_counted);
-    }
-    splitter.finish(reader);
-    return platform::SystemError::none;
-}
-
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
                                  MessageStream& messages, const CutPlan& cuts) {
     const std::string shown = shown_text(input);
@@ -112,12 +120,15 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     const bool is_file = input != "-";
     bool is_regular = false;
     std::uint64_t size = 0;
+    std::optional<ClassicFields> classic;
+    if (options.classic) classic.emplace();
     if (is_file) {
         const platform::OpenedToRead opened = platform::open_to_read(input);
         if (opened.handle == platform::NO_HANDLE) {
             const std::string why = open_failure(opened);
             messages.say("linefit-batch: " + shown + ": " + why);
-            return {failed_record(input, why)};
+            if (classic) classic = classic_fields_unopened(opened.error, input);
+            return {failed_record(input, why, classic)};
         }
         handle = opened.handle;
         is_regular = opened.is_regular;
@@ -136,10 +147,9 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     }
     ReadProgress* const shown_progress = progress ? &*progress : nullptr;
     const platform::SystemError read_error =
-        is_regular
-            ? read_in_parts(handle, size, cuts ? cuts(size) : even_cuts(size, options.threads),
-                            options, input, reader, report, shown_progress)
-            : read_stream(handle, splitter, reader, shown_progress);
+        read_points(handle, is_regular, size,
+                    cuts ? cuts(size) : even_cuts(size, options.threads), input, options,
+                    splitter, reader, report, shown_progress, classic);
     if (progress) {
         progress->clear();
         messages.before_each({});
@@ -149,9 +159,9 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     if (read_error != platform::SystemError::none) {
         const std::string why = "read failed: " + std::string(reason_text(read_error));
         messages.say("linefit-batch: " + shown + ": " + why);
-        return {failed_record(input, why)};
+        return {failed_record(input, why, classic)};
     }
-    if (reader.stopped()) return {failed_record(input, reader.failure())};
+    if (reader.stopped()) return {failed_record(input, reader.failure(), classic)};
 
     // Step 3: a record for each group.
     std::vector<FitRecord> records;
@@ -165,6 +175,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         record.skipped = group.skipped;
         record.figures = fit_figures(record.sums);
         record.error = fit_problem(record.figures);
+        record.classic = classic;
         if (!record.error.empty() && !options.sums) {
             const std::string where =
                 options.group ? shown + ": group \"" + shown_text(group.name, 40) + "\"" : shown;
@@ -176,7 +187,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     // An input with a group column and no groups adds nothing to merged sums.
     if (records.empty() && !options.sums) {
         messages.say("linefit-batch: " + shown + ": no fit: no points");
-        records.push_back(failed_record(input, "no points"));
+        records.push_back(failed_record(input, "no points", classic));
     }
     return records;
 }

@@ -3,6 +3,11 @@
 // makes a record for each group with the exact figures of its points. A file that cannot be
 // opened or read gives one record with the reason; so does an input ended early by a failure.
 // Every input's trouble is told on standard error as it is found.
+//
+// With --classic the same bytes also go through the dialogue's runtime, once each: a regular
+// file is read by that run first and then by offset, from the same handle; standard input and
+// pipes are teed block by block (teed_input.h), and what that run leaves unread is drained
+// into the reader after it. An input that cannot be opened has the dialogue's report for it.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +22,10 @@
 #include "batch/options.h"
 #include "batch/read_progress.h"
 #include "batch/streams.h"
+#include "batch/teed_input.h"
 #include "platform/system.h"
 
 namespace linefit::batch {
-
-// The input is read in blocks of this size: memory follows it and the longest line.
-inline constexpr std::size_t BLOCK_SIZE = std::size_t{1} << 16;
 
 // Reads the bytes from `begin` up to `end` of a regular file (an end past the file's end reads
 // to its end) through the splitter into the reader, and finishes the splitter's last line.
@@ -33,10 +36,6 @@ inline constexpr std::size_t BLOCK_SIZE = std::size_t{1} << 16;
 platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
                                  LineSplitter& splitter, InputReader& reader,
                                  ReadProgress* progress = nullptr, bool shows = false);
-
-// Reads an input that can only be read in order (standard input, a pipe) to its end.
-platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
-                                  InputReader& reader, ReadProgress* progress = nullptr);
 
 // The words for a fit that has no line, or a figure past the range of doubles; empty for a
 // fit with every figure it should have.

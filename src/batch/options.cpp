@@ -28,6 +28,9 @@ constexpr char HELP_BODY[] =
     "      --strict         a line that is not a point is an error for its file\n"
     "      --decimal-comma  numbers have a decimal comma (1,5); commas then do not\n"
     "                       separate fields\n"
+    "      --classic        add what the dialogue linefit prints for the same input:\n"
+    "                       classic_n, classic_intercept and classic_slope as it\n"
+    "                       prints them, or classic_error, the code of its report\n"
     "      --quiet          no warnings about skipped lines\n"
     "      --threads=N      read a large file on N threads, 1 to 64 (default: the\n"
     "                       number of processors); the figures are the same for any N\n"
@@ -151,6 +154,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     app.add_option("--threads", threads);
     app.add_flag("--sums", options.sums);
     app.add_flag("--merge", options.merge);
+    app.add_flag("--classic", options.classic);
     app.add_option("FILE", options.inputs);
     try {
         app.parse(argc, argv);
