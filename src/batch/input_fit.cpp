@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "batch/file_parts.h"
 #include "batch/classic_fields.h"
+#include "batch/file_parts.h"
 #include "batch/text_escapes.h"
 #include "platform/handle_stream.h"
 
@@ -147,9 +147,8 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     }
     ReadProgress* const shown_progress = progress ? &*progress : nullptr;
     const platform::SystemError read_error =
-        read_points(handle, is_regular, size,
-                    cuts ? cuts(size) : even_cuts(size, options.threads), input, options,
-                    splitter, reader, report, shown_progress, classic);
+        read_points(handle, is_regular, size, cuts ? cuts(size) : even_cuts(size, options.threads),
+                    input, options, splitter, reader, report, shown_progress, classic);
     if (progress) {
         progress->clear();
         messages.before_each({});
