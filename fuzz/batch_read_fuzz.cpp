@@ -1,6 +1,8 @@
 // Fuzz target: the batch reader on any bytes. Its points must not depend on how the input is
 // cut into blocks, and the exact sums taken the fast way must be the general way's, figure for
-// figure: the input's blank-separated tokens, taken two by two as points, go into both.
+// figure: the input's blank-separated tokens, taken two by two as points, go into both. Each
+// group's record of sums must read back to its sums, and every line of the input is offered
+// to the reader of such records, whose figures, when it takes one, must exist.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "batch/input_reader.h"
 #include "batch/line_splitter.h"
+#include "batch/sums_records.h"
 #include "support/exact_points.h"
 
 namespace {
@@ -33,6 +36,26 @@ std::vector<PointSums> read_groups(std::string_view text, std::size_t block) {
     for (const Group& group : reader.groups().groups())
         sums.push_back(group.sums.total());
     return sums;
+}
+
+void check_records(const std::vector<PointSums>& groups, std::string_view text) {
+    for (const PointSums& sums : groups) {
+        FitRecord record;
+        record.input = "fuzz";
+        record.sums = sums;
+        const std::string line = sums_record(record);
+        const SumsRecord read = read_sums_record(std::string_view(line).substr(0, line.size() - 1));
+        if (!read.problem.empty() || !same_sums(read.sums, sums)) std::abort();
+    }
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const SumsRecord read = read_sums_record(text.substr(at, end - at));
+        if (read.problem.empty() && fit_figures(read.sums).outcome == FitOutcome::no_points &&
+            read.sums.count != 0) {
+            std::abort();
+        }
+        at = end + 1;
+    }
 }
 
 void check_blocks(std::string_view text, std::size_t block) {
@@ -76,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t block = 1 + data[0];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     check_blocks(text, block);
+    check_records(read_groups(text, text.size() + 1), text);
     check_fast_against_general(text);
     return 0;
 }

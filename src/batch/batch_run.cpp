@@ -6,6 +6,8 @@
 #include "batch/plot_file.h"
 #include "batch/record_formats.h"
 #include "batch/streams.h"
+#include "batch/sums_merge.h"
+#include "batch/sums_records.h"
 
 namespace linefit::batch {
 
@@ -20,6 +22,32 @@ int output_failed(const RecordStream& records, MessageStream& messages) {
     return EXIT_NOT_FITTED;
 }
 
+// --merge: the merged records, as figures or, with --sums, as sums again.
+int merge_run(const BatchOptions& options, RecordStream& records, MessageStream& messages) {
+    const MergedSums merged = merge_sums(options.inputs, messages);
+    bool with_group = false;
+    for (const FitRecord& record : merged.records)
+        with_group = with_group || record.group.has_value();
+    RecordWriter writer(options.format, with_group, false, records);
+    if (!options.sums) writer.begin();
+    bool all_fitted = merged.all_read;
+    for (const FitRecord& record : merged.records) {
+        if (options.sums) {
+            records.put(sums_record(record));
+            continue;
+        }
+        writer.write(record);
+        all_fitted = all_fitted && record.error.empty();
+    }
+    if (merged.records.empty() && !options.sums) {
+        messages.say("linefit-batch: no fit: no sums records were read");
+        all_fitted = false;
+    }
+    if (!options.sums) writer.finish();
+    if (!records.flush()) return output_failed(records, messages);
+    return all_fitted ? EXIT_FITTED : EXIT_NOT_FITTED;
+}
+
 }  // namespace
 
 int run_batch(int argc, const char* const* argv) {
@@ -32,16 +60,20 @@ int run_batch(int argc, const char* const* argv) {
     }
     const BatchOptions& options = *command_line.options;
     RecordStream records;
-    RecordWriter writer(options.format, options.group.has_value(), records);
-    writer.begin();
+    if (options.merge) return merge_run(options, records, messages);
+    RecordWriter writer(options.format, options.group.has_value(), options.classic, records);
+    if (!options.sums) writer.begin();
     bool all_fitted = true;
     for (const std::string& input : options.inputs) {
-        // The seam for the classic figures: this is where the same input would also go through
-        // the dialogue's runtime, standard input teed block by block.
         PlotSource plot;
         const std::vector<FitRecord> fitted =
-            fit_input(input, options, messages, options.plot.empty() ? nullptr : &plot);
+            fit_input(input, options, messages, {}, options.plot.empty() ? nullptr : &plot);
         for (const FitRecord& record : fitted) {
+            if (options.sums) {
+                if (record.sums_known) records.put(sums_record(record));
+                all_fitted = all_fitted && record.sums_known;
+                continue;
+            }
             writer.write(record);
             all_fitted = all_fitted && record.error.empty();
         }
@@ -52,7 +84,7 @@ int run_batch(int argc, const char* const* argv) {
             all_fitted = false;
         }
     }
-    writer.finish();
+    if (!options.sums) writer.finish();
     if (!records.flush()) return output_failed(records, messages);
     return all_fitted ? EXIT_FITTED : EXIT_NOT_FITTED;
 }

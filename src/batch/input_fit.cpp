@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "batch/classic_fields.h"
+#include "batch/file_parts.h"
 #include "batch/text_escapes.h"
+#include "platform/handle_stream.h"
 
 namespace linefit::batch {
 
@@ -17,8 +21,8 @@ std::string open_failure(const platform::OpenedToRead& opened) {
     return std::string(reason_text(opened.error));
 }
 
-// The words for a fit that has no line, or a figure past the range of doubles; empty for a
-// fit with every figure it should have.
+}  // namespace
+
 std::string fit_problem(const FitFigures& figures) {
     switch (figures.outcome) {
         case FitOutcome::no_points:
@@ -44,18 +48,55 @@ std::string fit_problem(const FitFigures& figures) {
     return beyond + " beyond the range of a double";
 }
 
-FitRecord failed_record(std::string_view input, std::string error) {
+namespace {
+
+FitRecord failed_record(std::string_view input, std::string error,
+                        std::optional<ClassicFields> classic) {
     FitRecord record;
     record.input = std::string(input);
     record.error = std::move(error);
+    record.classic = std::move(classic);
     return record;
+}
+
+// Counts a block in the progress, and shows it when this reader does.
+void count_block(ReadProgress* progress, bool shows, std::uint64_t bytes, const InputReader& reader,
+                 std::uint64_t& points_counted) {
+    if (progress == nullptr) return;
+    progress->add(bytes, reader.points() - points_counted);
+    points_counted = reader.points();
+    if (shows) progress->show();
+}
+
+// Reads the points of an open input into the reader; with --classic, the dialogue's run reads
+// the same bytes first (a regular file) or alongside (a stream), and its fields come back in
+// `classic`.
+// A regular file is read in parts where `cuts` says (file_parts.h); every block read is
+// counted in `progress`, when there is one.
+platform::SystemError read_points(platform::Handle handle, bool is_regular, std::uint64_t size,
+                                  const std::vector<std::uint64_t>& cuts, std::string_view input,
+                                  const BatchOptions& options, LineSplitter& splitter,
+                                  InputReader& reader, SkipReport& report, ReadProgress* progress,
+                                  std::optional<ClassicFields>& classic) {
+    if (is_regular) {
+        if (classic) {
+            platform::HandleStream data(handle);
+            *classic = classic_fields_of(data, input);
+        }
+        return read_in_parts(handle, size, cuts, options, input, reader, report, progress);
+    }
+    TeedInput teed(handle, splitter, reader, progress);
+    if (classic) *classic = classic_fields_of(teed, input);
+    return teed.drain();
 }
 
 }  // namespace
 
 platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
-                                 LineSplitter& splitter, InputReader& reader) {
+                                 LineSplitter& splitter, InputReader& reader,
+                                 ReadProgress* progress, bool shows) {
     const auto block = std::make_unique<char[]>(BLOCK_SIZE);
+    std::uint64_t points_counted = reader.points();
     for (std::uint64_t at = begin; at < end;) {
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK_SIZE, end - at));
@@ -65,61 +106,63 @@ platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, s
         splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
         if (reader.stopped()) return platform::SystemError::none;
         at += static_cast<std::uint64_t>(got.count);
-    }
-    splitter.finish(reader);
-    return platform::SystemError::none;
-}
-
-platform::SystemError read_stream(platform::Handle handle, LineSplitter& splitter,
-                                  InputReader& reader) {
-    // Each block is pushed into the splitter as it comes: a second reader of the same bytes
-    // (the dialogue's runtime, for the classic figures) can be handed the same blocks.
-    const auto block = std::make_unique<char[]>(BLOCK_SIZE);
-    for (;;) {
-        const platform::Transfer got = platform::read_bytes(handle, block.get(), BLOCK_SIZE);
-        if (got.error != platform::SystemError::none) return got.error;
-        if (got.count == 0) break;
-        splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
-        if (reader.stopped()) return platform::SystemError::none;
+        count_block(progress, shows, static_cast<std::uint64_t>(got.count), reader, points_counted);
     }
     splitter.finish(reader);
     return platform::SystemError::none;
 }
 
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
-                                 MessageStream& messages, PlotSource* plot) {
+                                 MessageStream& messages, const CutPlan& cuts,
+                                 PlotSource* plot) {
     const std::string shown = shown_text(input);
     // Step 1: the source.
     platform::Handle handle = platform::STANDARD_INPUT;
     const bool is_file = input != "-";
     bool is_regular = false;
+    std::uint64_t size = 0;
+    std::optional<ClassicFields> classic;
+    if (options.classic) classic.emplace();
     if (is_file) {
         const platform::OpenedToRead opened = platform::open_to_read(input);
         if (opened.handle == platform::NO_HANDLE) {
             const std::string why = open_failure(opened);
             messages.say("linefit-batch: " + shown + ": " + why);
-            return {failed_record(input, why)};
+            if (classic) classic = classic_fields_unopened(opened.error, input);
+            return {failed_record(input, why, classic)};
         }
         handle = opened.handle;
         is_regular = opened.is_regular;
+        size = opened.size;
     }
 
     // Step 2: the points.
     SkipReport report(input, options.quiet, messages);
     InputReader reader(options, input, report, messages);
     if (plot != nullptr) reader.draw_into(plot->sample);
-    LineSplitter splitter;
+    LineSplitter splitter;  // standard input's and a pipe's
+    std::optional<ReadProgress> progress;
+    if (platform::is_terminal(platform::STANDARD_ERROR)) {
+        progress.emplace(input, platform::monotonic_milliseconds,
+                         [](std::string_view text) { write_all(platform::STANDARD_ERROR, text); });
+        messages.before_each([&progress] { progress->clear(); });
+    }
+    ReadProgress* const shown_progress = progress ? &*progress : nullptr;
     const platform::SystemError read_error =
-        is_regular ? read_range(handle, 0, UINT64_MAX, splitter, reader)
-                   : read_stream(handle, splitter, reader);
+        read_points(handle, is_regular, size, cuts ? cuts(size) : even_cuts(size, options.threads),
+                    input, options, splitter, reader, report, shown_progress, classic);
+    if (progress) {
+        progress->clear();
+        messages.before_each({});
+    }
     if (is_file) platform::close_handle(handle);
     report.summarize();
     if (read_error != platform::SystemError::none) {
         const std::string why = "read failed: " + std::string(reason_text(read_error));
         messages.say("linefit-batch: " + shown + ": " + why);
-        return {failed_record(input, why)};
+        return {failed_record(input, why, classic)};
     }
-    if (reader.stopped()) return {failed_record(input, reader.failure())};
+    if (reader.stopped()) return {failed_record(input, reader.failure(), classic)};
     if (plot != nullptr) {
         plot->x_name = reader.x_name();
         plot->y_name = reader.y_name();
@@ -132,10 +175,13 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         record.input = std::string(input);
         if (options.group) record.group = group.name;
         record.n = group.sums.count();
+        record.sums = group.sums.total();
+        record.sums_known = true;
         record.skipped = group.skipped;
-        record.figures = fit_figures(group.sums.total());
+        record.figures = fit_figures(record.sums);
         record.error = fit_problem(record.figures);
-        if (!record.error.empty()) {
+        record.classic = classic;
+        if (!record.error.empty() && !options.sums) {
             const std::string where =
                 options.group ? shown + ": group \"" + shown_text(group.name, 40) + "\"" : shown;
             const bool fitted = record.figures.outcome == FitOutcome::fitted;
@@ -143,9 +189,10 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         }
         records.push_back(std::move(record));
     }
-    if (records.empty()) {
+    // An input with a group column and no groups adds nothing to merged sums.
+    if (records.empty() && !options.sums) {
         messages.say("linefit-batch: " + shown + ": no fit: no points");
-        records.push_back(failed_record(input, "no points"));
+        records.push_back(failed_record(input, "no points", classic));
     }
     return records;
 }

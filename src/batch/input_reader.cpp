@@ -64,6 +64,31 @@ InputReader::InputReader(const BatchOptions& options, std::string_view input_nam
     if (!options.group) only_group_ = &groups_.find_or_add("");
 }
 
+InputReader::InputReader(const BatchOptions& options, std::string_view input_name,
+                         SkipReport& report, MessageStream& messages, const InputLayout& layout)
+    : InputReader(options, input_name, report, messages) {
+    separator_ = layout.separator;
+    names_ = layout.names;
+    x_column_ = layout.x_column;
+    y_column_ = layout.y_column;
+    group_column_ = layout.group_column;
+    set_last_column();
+    columns_known_ = true;
+    header_decided_ = true;
+    later_part_ = true;
+}
+
+InputLayout InputReader::layout() const {
+    return {separator_, names_, x_column_, y_column_, group_column_};
+}
+
+void InputReader::fail_at(std::uint64_t line, const std::string& reason) {
+    failure_line_ = line;
+    failure_reason_ = reason;
+    failure_ = "line " + std::to_string(line) + ": " + reason;
+    messages_.say(input_name_ + ":" + std::to_string(line) + ": " + reason);
+}
+
 void InputReader::set_last_column() {
     last_column_ = std::max({x_column_, y_column_, group_column_});
 }
@@ -202,6 +227,7 @@ void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
     if (x.kind == ValueKind::number && y.kind == ValueKind::number) {
         group->sums.add(x.value, y.value);
         if (plot_ != nullptr) plot_->add(number, decimal_double(x.value), decimal_double(y.value));
+        ++points_;
         return;
     }
     const BigDecimal big_x = x.kind == ValueKind::number
@@ -212,6 +238,7 @@ void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
                                  : big_decimal(chosen.y.text, decimal_mark_);
     group->sums.add(big_x, big_y);
     if (plot_ != nullptr) plot_->add(number, decimal_double(big_x), decimal_double(big_y));
+    ++points_;
 }
 
 SkippedLine InputReader::value_skip(const Field& field, const FieldValue& value, FieldRole role,
@@ -231,9 +258,13 @@ void InputReader::skip(SkippedLine skipped, Group* group, std::string_view text)
     // A NUL byte says more about the line than any one field: binary data.
     if (text.find('\0') != std::string_view::npos) skipped.reason = SkipReason::binary;
     if (options_.strict) {
-        const std::string reason = skip_reason_text(skipped);
-        failure_ = "line " + std::to_string(skipped.line) + ": " + reason;
-        messages_.say(input_name_ + ":" + std::to_string(skipped.line) + ": " + reason);
+        if (!later_part_) {
+            fail_at(skipped.line, skip_reason_text(skipped));
+            return;
+        }
+        failure_line_ = skipped.line;
+        failure_reason_ = skip_reason_text(skipped);
+        failure_ = "line " + std::to_string(skipped.line) + ": " + failure_reason_;
         return;
     }
     if (group != nullptr) ++group->skipped;

@@ -7,6 +7,12 @@
 // with a warning, so that no line is passed over unsaid. Every later line with fields gives its
 // point to its group's exact sums, or is skipped with its reason; with --strict the first skipped
 // line ends the input with a failure instead.
+//
+// A file read in parts on several threads has one reader for each part. The first part's
+// reader settles the layout as above; every later part starts after the line where the layout
+// was settled, and its reader is made with that layout (InputLayout) and says nothing itself:
+// its skipped lines go to a report that holds them, and a --strict failure is kept with its
+// line number in the part, for the first part's reader to take over (fail_at).
 #pragma once
 
 #include <cstdint>
@@ -23,10 +29,22 @@
 
 namespace linefit::batch {
 
+// The layout of an input once its first lines have settled it.
+struct InputLayout {
+    Separator separator = Separator::undecided;
+    std::vector<std::string> names;  // the header's fields, when there is a header
+    std::uint64_t x_column = 0;
+    std::uint64_t y_column = 0;
+    std::uint64_t group_column = 0;
+};
+
 class InputReader {
   public:
     InputReader(const BatchOptions& options, std::string_view input_name, SkipReport& report,
                 MessageStream& messages);
+    // A reader for a later part of an input whose layout is settled.
+    InputReader(const BatchOptions& options, std::string_view input_name, SkipReport& report,
+                MessageStream& messages, const InputLayout& layout);
 
     void line(std::string_view text, std::uint64_t number);
     void overlong(std::uint64_t number);
@@ -35,8 +53,23 @@ class InputReader {
     // name that the header lacks); empty while reading goes on.
     const std::string& failure() const { return failure_; }
     bool stopped() const { return !failure_.empty(); }
+    // With --strict, the line that ended the reading (0 for another failure) and why.
+    std::uint64_t failure_line() const { return failure_line_; }
+    const std::string& failure_reason() const { return failure_reason_; }
+    // Ends the reading with a --strict failure found by a later part's reader, at a line
+    // numbered from the input's start, and says it.
+    void fail_at(std::uint64_t line, const std::string& reason);
+
+    // True once the separator, the columns and the header are known: nothing read later
+    // changes them.
+    bool layout_settled() const {
+        return separator_ != Separator::undecided && columns_known_ && header_decided_;
+    }
+    InputLayout layout() const;
 
     GroupTable& groups() { return groups_; }
+    // The points taken so far, in every group.
+    std::uint64_t points() const { return points_; }
 
     // Every point from here on also goes into the sample to draw.
     void draw_into(PlotSample& sample) { plot_ = &sample; }
@@ -84,8 +117,12 @@ class InputReader {
 
     GroupTable groups_;
     Group* only_group_ = nullptr;  // the one group of an input without a group column
+    bool later_part_ = false;      // a later part's reader, which says nothing itself
+    std::uint64_t points_ = 0;
     std::string failure_;
     PlotSample* plot_ = nullptr;
+    std::uint64_t failure_line_ = 0;
+    std::string failure_reason_;
 };
 
 }  // namespace linefit::batch

@@ -3,6 +3,9 @@
 #include "batch/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+
+#include "platform/system.h"
 
 namespace linefit::batch {
 
@@ -25,10 +28,19 @@ constexpr char HELP_BODY[] =
     "      --strict         a line that is not a point is an error for its file\n"
     "      --decimal-comma  numbers have a decimal comma (1,5); commas then do not\n"
     "                       separate fields\n"
+    "      --classic        add what the dialogue linefit prints for the same input:\n"
+    "                       classic_n, classic_intercept and classic_slope as it\n"
+    "                       prints them, or classic_error, the code of its report\n"
     "      --quiet          no warnings about skipped lines\n"
     "      --plot=FILE      draw the points, the line and the residuals into FILE, an\n"
     "                       SVG picture (one input, no -g; a million points are\n"
     "                       drawn as a sample of about 5000)\n"
+    "      --threads=N      read a large file on N threads, 1 to 64 (default: the\n"
+    "                       number of processors); the figures are the same for any N\n"
+    "      --sums           write each input's exact sums (JSON Lines) instead of its\n"
+    "                       figures, for --merge\n"
+    "      --merge          the inputs hold records of --sums: merge them and write\n"
+    "                       the figures of all their points (one record a group)\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -51,6 +63,18 @@ const std::string HELP =
 
 constexpr const char* VERSION_TEXT = "linefit-batch " LINEFIT_VERSION "\n";
 constexpr const char* PROGRAM = "linefit-batch";
+
+// The most threads --threads takes: far beyond the processors of the machines it runs on.
+constexpr unsigned MOST_THREADS = 64;
+
+// --threads N: digits, from 1 to MOST_THREADS.
+bool read_threads(const std::string& text, unsigned& threads) {
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    threads = static_cast<unsigned>(std::stoul(text));
+    return threads >= 1 && threads <= MOST_THREADS;
+}
 
 // A column given as digits is a number, anything else a header name.
 bool read_column(const std::string& text, ColumnChoice& column, std::string& problem) {
@@ -130,6 +154,11 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     app.add_flag("--decimal-comma", options.decimal_comma);
     app.add_flag("--quiet", options.quiet);
     app.add_option("--plot", options.plot);
+    std::string threads;
+    app.add_option("--threads", threads);
+    app.add_flag("--sums", options.sums);
+    app.add_flag("--merge", options.merge);
+    app.add_flag("--classic", options.classic);
     app.add_option("FILE", options.inputs);
     try {
         app.parse(argc, argv);
@@ -145,6 +174,11 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     if (app.count("-g") != 0) {
         options.group.emplace();
         if (!read_column(group, *options.group, problem)) return usage_error("-g: " + problem);
+    }
+    options.threads = std::min(platform::processor_count(), MOST_THREADS);
+    if (app.count("--threads") != 0 && !read_threads(threads, options.threads)) {
+        return usage_error("--threads: " + threads + " is not a number from 1 to " +
+                           std::to_string(MOST_THREADS));
     }
     if (format == "text") {
         options.format = OutputFormat::text;
@@ -162,6 +196,13 @@ CommandLine read_command_line(int argc, const char* const* argv) {
         if (options.plot.empty()) return usage_error("--plot: an empty file name");
         if (options.inputs.size() > 1) return usage_error("--plot draws one input, not several");
         if (options.group) return usage_error("--plot draws one fit; it does not go with -g");
+        if (options.sums || options.merge) {
+            return usage_error("--plot draws the points it reads; it does not go with --sums or "
+                               "--merge");
+        }
+        // The picture's sample is chosen by line numbers, which a file read in parts counts
+        // from each part's own start: a picture reads its one input on one thread.
+        options.threads = 1;
     }
     CommandLine result;
     result.options = std::move(options);

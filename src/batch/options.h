@@ -26,6 +26,10 @@ struct BatchOptions {
     bool decimal_comma = false;
     bool quiet = false;
     std::string plot;                 // --plot: the picture's file; empty for none
+    unsigned threads = 1;             // a large regular file is read on this many threads
+    bool sums = false;                // write the exact sums, not the figures
+    bool merge = false;               // the inputs are exact sums to be merged
+    bool classic = false;             // the dialogue's figures of each input beside the exact ones
     std::vector<std::string> inputs;  // "-" is standard input; none given reads it too
 };
 

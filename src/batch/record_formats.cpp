@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* FIGURE_NAMES[] = {
     "mean_x", "mean_y", "intercept", "slope", "se_intercept", "se_slope", "resid_sd", "r", "r2"};
+constexpr const char* CLASSIC_NUMBER_NAMES[] = {"classic_n", "classic_intercept", "classic_slope"};
 
 // The figures in the order of FIGURE_NAMES.
 std::vector<const Figure*> figures_of(const FitRecord& record) {
@@ -26,6 +27,19 @@ std::optional<std::string> figure_text(const Figure& figure) {
     return shortest_text(figure.value);
 }
 
+// The classic keys of a JSON record: the count a number, the printed figures strings, each
+// null when the dialogue did not print it; classic_error only when its run ended in a report.
+std::string classic_json(const ClassicFields& classic) {
+    const auto string_or_null = [](const std::string& text) {
+        return text.empty() ? std::string("null") : json_string(text);
+    };
+    std::string keys = ",\"classic_n\":" + (classic.n.empty() ? "null" : classic.n);
+    keys += ",\"classic_intercept\":" + string_or_null(classic.intercept);
+    keys += ",\"classic_slope\":" + string_or_null(classic.slope);
+    if (!classic.error.empty()) keys += ",\"classic_error\":" + json_string(classic.error);
+    return keys;
+}
+
 }  // namespace
 
 std::string shortest_text(double value) {
@@ -34,21 +48,33 @@ std::string shortest_text(double value) {
     return std::string(text, written.ptr);
 }
 
-RecordWriter::RecordWriter(OutputFormat format, bool with_group, RecordStream& out)
-    : format_(format), with_group_(with_group), out_(out) {}
+RecordWriter::RecordWriter(OutputFormat format, bool with_group, bool with_classic,
+                           RecordStream& out)
+    : format_(format), with_group_(with_group), with_classic_(with_classic), out_(out) {
+    columns_.push_back({"file", Shown::left});
+    if (with_group_) columns_.push_back({"group", Shown::left});
+    columns_.push_back({"n", Shown::number});
+    columns_.push_back({"skipped", Shown::number});
+    for (const char* name : FIGURE_NAMES)
+        columns_.push_back({name, Shown::number});
+    if (with_classic_) {
+        for (const char* name : CLASSIC_NUMBER_NAMES)
+            columns_.push_back({name, Shown::number});
+        columns_.push_back({"classic_error", Shown::left_when_any});
+    }
+    columns_.push_back({"error", Shown::left_when_any});
+}
 
 void RecordWriter::begin() {
-    std::vector<std::string> names = {"file"};
-    if (with_group_) names.push_back("group");
-    names.push_back("n");
-    names.push_back("skipped");
-    names.insert(names.end(), std::begin(FIGURE_NAMES), std::end(FIGURE_NAMES));
-    names.push_back("error");
+    std::vector<std::string> names;
+    for (const Column& column : columns_)
+        names.push_back(column.name);
     if (format_ == OutputFormat::csv || format_ == OutputFormat::tsv) write_delimited(names);
     if (format_ == OutputFormat::text) table_.push_back(names);
 }
 
-// A record's cells as plain text: names as they are, null figures empty.
+// A record's cells as plain text, in the order of columns_: names as they are, null figures
+// empty.
 std::vector<std::string> RecordWriter::cells(const FitRecord& record) const {
     std::vector<std::string> row = {record.input};
     if (with_group_) row.push_back(record.group.value_or(""));
@@ -56,6 +82,10 @@ std::vector<std::string> RecordWriter::cells(const FitRecord& record) const {
     row.push_back(std::to_string(record.skipped));
     for (const Figure* figure : figures_of(record))
         row.push_back(figure_text(*figure).value_or(""));
+    if (with_classic_) {
+        const ClassicFields classic = record.classic.value_or(ClassicFields{});
+        row.insert(row.end(), {classic.n, classic.intercept, classic.slope, classic.error});
+    }
     row.push_back(record.error);
     return row;
 }
@@ -87,6 +117,7 @@ void RecordWriter::write_json(const FitRecord& record) {
         line += ",\"" + std::string(FIGURE_NAMES[i]) +
                 "\":" + figure_text(*figures[i]).value_or("null");
     }
+    if (with_classic_) line += classic_json(record.classic.value_or(ClassicFields{}));
     if (!record.error.empty()) line += ",\"error\":" + json_string(record.error);
     out_.put(line + "}\n");
 }
@@ -104,35 +135,34 @@ void RecordWriter::finish() {
     if (format_ == OutputFormat::text) write_table();
 }
 
-// The table: names, groups and errors to the left, numbers to the right, two blanks between
-// columns; the error column only when some record has one.
+// The table: names, groups, codes and errors to the left, numbers to the right, two blanks
+// between columns; an error column only when some record has an error of that kind.
 void RecordWriter::write_table() {
     if (table_.empty()) return;
-    const std::size_t error_column = table_.front().size() - 1;
-    const bool any_error = std::any_of(table_.begin() + 1, table_.end(),
-                                       [&](const auto& row) { return !row[error_column].empty(); });
-    const std::size_t columns = any_error ? error_column + 1 : error_column;
-    const std::size_t text_columns = with_group_ ? 2 : 1;
+    std::vector<std::size_t> kept;
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+        const bool any = std::any_of(table_.begin() + 1, table_.end(),
+                                     [&](const auto& row) { return !row[column].empty(); });
+        if (columns_[column].shown != Shown::left_when_any || any) kept.push_back(column);
+    }
     std::vector<std::vector<std::string>> shown(table_.size());
-    std::vector<std::size_t> widths(columns, 0);
+    std::vector<std::size_t> widths(kept.size(), 0);
     for (std::size_t row = 0; row < table_.size(); ++row) {
-        for (std::size_t column = 0; column < columns; ++column) {
-            std::string cell = shown_text(table_[row][column]);
-            if (row != 0 && cell.empty() && column >= text_columns && column < error_column) {
-                cell = "-";
-            }
-            widths[column] = std::max(widths[column], shown_width(cell));
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            std::string cell = shown_text(table_[row][kept[i]]);
+            if (row != 0 && cell.empty() && columns_[kept[i]].shown == Shown::number) cell = "-";
+            widths[i] = std::max(widths[i], shown_width(cell));
             shown[row].push_back(std::move(cell));
         }
     }
     for (const auto& row : shown) {
         std::string line;
-        for (std::size_t column = 0; column < columns; ++column) {
-            const std::size_t pad = widths[column] - shown_width(row[column]);
-            const bool left = column < text_columns || column == error_column;
-            if (column != 0) line += "  ";
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const std::size_t pad = widths[i] - shown_width(row[i]);
+            const bool left = columns_[kept[i]].shown != Shown::number;
+            if (i != 0) line += "  ";
             if (!left) line.append(pad, ' ');
-            line += row[column];
+            line += row[i];
             if (left) line.append(pad, ' ');
         }
         line.erase(line.find_last_not_of(' ') + 1);

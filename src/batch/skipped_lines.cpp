@@ -77,7 +77,9 @@ std::string skip_reason_text(const SkippedLine& skipped) {
 }
 
 SkipReport::SkipReport(std::string_view input_name, bool quiet, MessageStream& messages)
-    : input_name_(shown_text(input_name)), quiet_(quiet), messages_(messages) {}
+    : input_name_(shown_text(input_name)), quiet_(quiet), messages_(&messages) {}
+
+SkipReport::SkipReport(bool quiet) : quiet_(quiet), messages_(nullptr) {}
 
 SkipReport::Kind SkipReport::kind_of(SkipReason reason) {
     switch (reason) {
@@ -103,8 +105,26 @@ void SkipReport::skipped(const SkippedLine& skipped) {
     ++counts_[kind_of(skipped.reason)];
     ++total_;
     if (quiet_ || total_ > WARNINGS_PER_INPUT) return;
-    messages_.say(input_name_ + ":" + std::to_string(skipped.line) +
-                  ": skipped: " + skip_reason_text(skipped));
+    warn(skipped.line, skip_reason_text(skipped));
+}
+
+void SkipReport::warn(std::uint64_t line, const std::string& reason) {
+    if (messages_ == nullptr) {
+        held_.push_back({line, reason});
+        return;
+    }
+    messages_->say(input_name_ + ":" + std::to_string(line) + ": skipped: " + reason);
+}
+
+void SkipReport::absorb(const SkipReport& part, std::uint64_t lines_before) {
+    std::uint64_t shown = total_;
+    for (const HeldWarning& held : part.held_) {
+        if (++shown > WARNINGS_PER_INPUT) break;
+        warn(lines_before + held.line, held.reason);
+    }
+    for (int kind = 0; kind < KIND_COUNT; ++kind)
+        counts_[kind] += part.counts_[kind];
+    total_ += part.total_;
 }
 
 void SkipReport::summarize() {
@@ -124,7 +144,7 @@ void SkipReport::summarize() {
         text += separator + std::to_string(counts_[kind]) + " " + KIND_WORDS[kind];
         separator = ", ";
     }
-    messages_.say(text);
+    if (messages_ != nullptr) messages_->say(text);
 }
 
 }  // namespace linefit::batch

@@ -2,12 +2,16 @@
 // words, a warning "FILE:LINE: skipped: REASON" for the first few lines of an input, and, when
 // more were skipped than shown, a count for each kind of reason at the input's end. Missing
 // values (an empty cell, NA, NaN, -) are counted apart from values that are not numbers.
+// A file read in parts has a report for each later part that holds its first warnings instead
+// of saying them; the input's report takes them over in the order of the parts, numbered from
+// the input's start, so that what is said does not depend on how the file was parted.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/streams.h"
 
@@ -49,12 +53,18 @@ class SkipReport {
 
     // input_name as the user gave it; messages show it escaped.
     SkipReport(std::string_view input_name, bool quiet, MessageStream& messages);
+    // A later part's report: it says nothing, and holds its first warnings for absorb.
+    explicit SkipReport(bool quiet);
 
     // Counts the line, and warns of it while fewer than WARNINGS_PER_INPUT were shown.
     void skipped(const SkippedLine& skipped);
 
     // At the input's end: when more lines were skipped than shown, how many of each kind.
     void summarize();
+
+    // Takes over the counts and held warnings of a later part whose first line is line
+    // lines_before + 1 of the input; the warnings among the input's first few are said.
+    void absorb(const SkipReport& part, std::uint64_t lines_before);
 
     std::uint64_t total() const { return total_; }
 
@@ -69,10 +79,17 @@ class SkipReport {
         KIND_COUNT
     };
     static Kind kind_of(SkipReason reason);
+    void warn(std::uint64_t line, const std::string& reason);
+
+    struct HeldWarning {
+        std::uint64_t line = 0;
+        std::string reason;
+    };
 
     std::string input_name_;  // as shown in messages
     bool quiet_;
-    MessageStream& messages_;
+    MessageStream* messages_;  // null in a later part's report
+    std::vector<HeldWarning> held_;
     std::array<std::uint64_t, KIND_COUNT> counts_{};
     std::uint64_t total_ = 0;
 };

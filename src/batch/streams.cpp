@@ -20,6 +20,7 @@ bool RecordStream::flush() {
 }
 
 void MessageStream::say(std::string_view line) {
+    if (make_way_) make_way_();
     std::string whole;
     whole.reserve(line.size() + 1);
     whole.append(line);

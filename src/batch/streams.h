@@ -3,6 +3,7 @@
 // error whole, one write each, so that they never mix with one another.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,12 @@ class MessageStream {
     // Writes the line and its LF.
     void say(std::string_view line);
 
+    // Called before each message from now on (none: nothing), so that a line being rewritten
+    // in place on the terminal can make way for it.
+    void before_each(std::function<void()> make_way) { make_way_ = std::move(make_way); }
+
   private:
+    std::function<void()> make_way_;
     platform::Handle handle_ = platform::NO_HANDLE;
     std::string* captured_ = nullptr;
 };

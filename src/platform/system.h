@@ -71,6 +71,7 @@ struct OpenedToRead {
     SystemError error = SystemError::none;
     bool is_directory = false;  // the name is a folder (and error is access_denied)
     bool is_regular = false;    // a regular file, which can be read at any offset
+    std::uint64_t size = 0;     // a regular file's size in bytes when it was opened
 };
 
 // Opens an existing file to read it, by a name of any length, as a program that reads files
@@ -93,6 +94,12 @@ CreatedToWrite create_to_write(std::string_view name);
 // Reads up to size bytes from the given offset of a file (regular files only); retries calls
 // interrupted by a signal. Several readers may read one handle this way at once.
 Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size);
+
+// How many processors the system has online (at least 1).
+unsigned processor_count();
+
+// Whole monotonic milliseconds since some fixed moment of this run.
+std::uint64_t monotonic_milliseconds();
 
 // A write to a pipe whose reader has gone away fails with an error instead of ending the
 // process, so such a write is one more ignored shortfall.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <array>
 #include <cerrno>
@@ -186,7 +187,9 @@ OpenedToRead open_to_read(std::string_view name) {
         ::close(handle);
         return {NO_HANDLE, SystemError::access_denied, true, false};
     }
-    return {handle, SystemError::none, false, S_ISREG(status.st_mode)};
+    const bool regular = S_ISREG(status.st_mode);
+    return {handle, SystemError::none, false, regular,
+            regular ? static_cast<std::uint64_t>(status.st_size) : 0};
 }
 
 CreatedToWrite create_to_write(std::string_view name) {
@@ -213,6 +216,18 @@ Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::siz
 
 void close_handle(Handle handle) {
     if (handle >= 0) ::close(handle);
+}
+
+unsigned processor_count() {
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online < 1 ? 1U : static_cast<unsigned>(online);
+}
+
+std::uint64_t monotonic_milliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000U +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1000000U;
 }
 
 void ignore_broken_pipe() {

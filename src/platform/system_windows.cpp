@@ -199,7 +199,10 @@ OpenedToRead open_to_read(std::string_view name) {
         ::CloseHandle(opened);
         return {NO_HANDLE, SystemError::no_more_handles, false, false};
     }
-    return {handle, SystemError::none, false, type == FILE_TYPE_DISK};
+    LARGE_INTEGER size{};
+    const bool disk = type == FILE_TYPE_DISK && ::GetFileSizeEx(opened, &size);
+    return {handle, SystemError::none, false, disk,
+            disk ? static_cast<std::uint64_t>(size.QuadPart) : 0};
 }
 
 CreatedToWrite create_to_write(std::string_view name) {
@@ -249,6 +252,17 @@ void close_handle(Handle handle) {
 
 // A write to a pipe whose reader has gone away simply fails here: there is no signal to turn
 // off.
+unsigned processor_count() {
+    SYSTEM_INFO system{};
+    ::GetSystemInfo(&system);
+    return system.dwNumberOfProcessors < 1 ? 1U
+                                           : static_cast<unsigned>(system.dwNumberOfProcessors);
+}
+
+std::uint64_t monotonic_milliseconds() {
+    return ::GetTickCount64();
+}
+
 void ignore_broken_pipe() {}
 
 void exit_process(int status) {

@@ -44,6 +44,8 @@ TEST(Options, EveryOption) {
     EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.csv", "-", "-b.csv"}));
     EXPECT_EQ(options.plot, "");
     EXPECT_EQ(read({"--plot", "fit.svg", "a.csv"}).options->plot, "fit.svg");
+    // The picture's sample is chosen by line numbers counted from the input's start.
+    EXPECT_EQ(read({"--plot", "fit.svg", "--threads", "4", "a.csv"}).options->threads, 1u);
     for (const auto& [word, format] : {std::pair{"text", OutputFormat::text},
                                        {"csv", OutputFormat::csv},
                                        {"tsv", OutputFormat::tsv},
@@ -101,6 +103,10 @@ TEST(Options, UsageErrors) {
         {{"--plot", "p.svg", "a.csv", "b.csv"}, "--plot draws one input, not several"},
         {{"--plot", "p.svg", "-g", "site", "a.csv"},
          "--plot draws one fit; it does not go with -g"},
+        {{"--plot", "p.svg", "--sums", "a.csv"},
+         "--plot draws the points it reads; it does not go with --sums or --merge"},
+        {{"--plot", "p.svg", "--merge", "a.sums"},
+         "--plot draws the points it reads; it does not go with --sums or --merge"},
     };
     for (const UsageCase& c : cases) {
         const CommandLine line = read(c.words);

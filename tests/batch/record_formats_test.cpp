@@ -63,13 +63,13 @@ FitRecord failed_record(std::string name) {
 
 // What the writer puts out for the records.
 std::string written(OutputFormat format, const std::vector<FitRecord>& records,
-                    bool with_group = false) {
+                    bool with_group = false, bool with_classic = false) {
     test::TempDir dir;
     // The stream writes to a file that is read back.
     const std::string path = dir.write("out", "");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     RecordStream out(fileno(file));
-    RecordWriter writer(format, with_group, out);
+    RecordWriter writer(format, with_group, with_classic, out);
     writer.begin();
     for (const FitRecord& record : records)
         writer.write(record);
@@ -144,6 +144,59 @@ TEST(RecordFormats, TheTextTableIsAligned) {
               "resid_sd  r  r2  error\n"
               "x\\ny  0        0       -       -          -      -             -         -  "
               "       -  -   -  no such file\n");
+}
+
+// The classic fields follow the exact figures in every format: texts as the dialogue prints
+// them, a report's code in classic_error, whose column the table shows only when one is there.
+TEST(RecordFormats, ClassicFields) {
+    FitRecord fitted = fitted_record();
+    fitted.classic = ClassicFields{"3", "-1.000000E-01", "1.960000", ""};
+    FitRecord failed = failed_record("gone.dat");
+    failed.classic = ClassicFields{"", "", "", "F6416"};
+    EXPECT_EQ(written(OutputFormat::csv, {fitted, failed}, false, true),
+              "file,n,skipped,mean_x,mean_y,intercept,slope,se_intercept,se_slope,resid_sd,r,r2,"
+              "classic_n,classic_intercept,classic_slope,classic_error,error\n"
+              "a.csv,3,1,2,0.5,-0.1,1e-300,,,,-1,1,3,-1.000000E-01,1.960000,,\n"
+              "gone.dat,0,0,,,,,,,,,,,,,F6416,no such file\n");
+    EXPECT_EQ(written(OutputFormat::tsv, {failed}, false, true),
+              "file\tn\tskipped\tmean_x\tmean_y\tintercept\tslope\tse_intercept\tse_slope\t"
+              "resid_sd\tr\tr2\tclassic_n\tclassic_intercept\tclassic_slope\tclassic_error\t"
+              "error\n"
+              "gone.dat\t0\t0\t\t\t\t\t\t\t\t\t\t\t\t\tF6416\tno such file\n");
+    EXPECT_EQ(written(OutputFormat::text, {fitted}, false, true),
+              "file   n  skipped  mean_x  mean_y  intercept   slope  se_intercept  se_slope  "
+              "resid_sd   r  r2  classic_n  classic_intercept  classic_slope\n"
+              "a.csv  3        1       2     0.5       -0.1  1e-300             -         -  "
+              "       -  -1   1          3      -1.000000E-01       1.960000\n");
+    EXPECT_EQ(written(OutputFormat::text, {failed}, false, true),
+              "file      n  skipped  mean_x  mean_y  intercept  slope  se_intercept  se_slope  "
+              "resid_sd  r  r2  classic_n  classic_intercept  classic_slope  classic_error  "
+              "error\n"
+              "gone.dat  0        0       -       -          -      -             -         -  "
+              "       -  -   -          -                  -              -  F6416          "
+              "no such file\n");
+
+    std::istringstream lines(written(OutputFormat::json, {fitted, failed}, false, true));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::ordered_json first = nlohmann::ordered_json::parse(line);
+    EXPECT_EQ(first["classic_n"], 3);
+    EXPECT_EQ(first["classic_intercept"], "-1.000000E-01");
+    EXPECT_EQ(first["classic_slope"], "1.960000");
+    EXPECT_FALSE(first.contains("classic_error"));
+    std::vector<std::string> last_keys;
+    for (const auto& item : first.items())
+        last_keys.push_back(item.key());
+    last_keys.erase(last_keys.begin(), last_keys.end() - 4);
+    EXPECT_EQ(last_keys,
+              (std::vector<std::string>{"r2", "classic_n", "classic_intercept", "classic_slope"}));
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json second = nlohmann::json::parse(line);
+    EXPECT_TRUE(second["classic_n"].is_null());
+    EXPECT_TRUE(second["classic_intercept"].is_null());
+    EXPECT_TRUE(second["classic_slope"].is_null());
+    EXPECT_EQ(second["classic_error"], "F6416");
+    EXPECT_EQ(second["error"], "no such file");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "numeric/line_fit.h"
 #include "runtime/loading/point_loading.h"
 #include "runtime/run/protected_run.h"
+#include "runtime/run/reports.h"
 #include "runtime/statements/statement.h"
+#include "runtime/units/unit_table.h"
 
 namespace linefit {
 
@@ -20,6 +22,7 @@ ClassicFigures classic_figures(platform::ByteStream& data, std::string_view data
     figures.outcome = run_protected(rt, [&] {
         open_unit_on(rt, DATA_UNIT, data_name, data);
         figures.point_count = load_points(rt, point_x, point_y);
+        figures.counted = true;
         Real intercept = 0.0f;
         Real slope = 0.0f;
         fit_line(point_x, point_y, figures.point_count, intercept, slope);
@@ -32,6 +35,16 @@ ClassicFigures classic_figures(platform::ByteStream& data, std::string_view data
 ClassicFigures classic_figures(platform::ByteStream& data, std::string_view data_name) {
     platform::NullStream dropped;
     return classic_figures(data, data_name, dropped);
+}
+
+ClassicFigures classic_figures_unopened(platform::SystemError error, std::string_view data_name) {
+    platform::NullStream dropped;
+    Runtime rt;
+    rt.streams = {&dropped, &dropped, &dropped};
+    ClassicFigures figures;
+    figures.outcome = run_protected(
+        rt, [&] { report_io_failure(rt, failure_of_open(error), StatementKind::open, data_name); });
+    return figures;
 }
 
 }  // namespace linefit

@@ -28,8 +28,10 @@ struct ClassicFigures {
     // fit of no points, for instance) of the report that ended the run instead.
     RunOutcome outcome;
     // The count line's figure: "5" for " Number of points read =           5". The dialogue
-    // prints it before it fits the line, so it is there also when the fit ends the run.
+    // prints it before it fits the line, so it is there also when the fit ends the run;
+    // counted says whether the run got that far (not when the data could not be opened).
     Integer point_count = 0;
+    bool counted = false;
     // The printed texts of the two results, "2.399991E-01" and "1.960000" for instance; empty
     // when the run ended before printing them.
     FieldText intercept;
@@ -43,5 +45,11 @@ ClassicFigures classic_figures(platform::ByteStream& data, std::string_view data
 
 // The same, with any report dropped: outcome.report still says which report it was.
 ClassicFigures classic_figures(platform::ByteStream& data, std::string_view data_name);
+
+// The figures of a data file that the system refused to open for the reason `error`: the
+// run ends at the dialogue's OPEN, with the report that OPEN makes for that reason ("F6416"
+// when there is no such file, "F6414" when access is denied or the name is a directory).
+// The report is dropped; data_name is the name it would show.
+ClassicFigures classic_figures_unopened(platform::SystemError error, std::string_view data_name);
 
 }  // namespace linefit

@@ -28,19 +28,6 @@ void make_console_unit(Unit& unit, platform::ByteStream* stream, bool terminal_i
     unit.connection.terminal_input = terminal_input;
 }
 
-IoFailure failure_of_open(platform::SystemError error) {
-    switch (error) {
-        case platform::SystemError::not_found:
-            return IoFailure::file_not_found;
-        case platform::SystemError::access_denied:
-            return IoFailure::access_denied;
-        case platform::SystemError::no_more_handles:
-            return IoFailure::too_many_open_files;
-        default:
-            return IoFailure::invalid_open;
-    }
-}
-
 // Opens an existing file by name: read-write, else read-only, else write-only; the last
 // attempt's refusal decides the failure. A named pipe is taken read-only, so that it shows
 // its end of input once its writers are gone (read-write it would be a writer of its own).
@@ -191,6 +178,19 @@ void release_unit(Runtime& rt, Integer number) {
     }
     slot->unit = Unit{};
     slot->connected = false;
+}
+
+IoFailure failure_of_open(platform::SystemError error) {
+    switch (error) {
+        case platform::SystemError::not_found:
+            return IoFailure::file_not_found;
+        case platform::SystemError::access_denied:
+            return IoFailure::access_denied;
+        case platform::SystemError::no_more_handles:
+            return IoFailure::too_many_open_files;
+        default:
+            return IoFailure::invalid_open;
+    }
 }
 
 }  // namespace linefit

@@ -28,6 +28,9 @@ Unit* find_unit(Runtime& rt, UnitId unit, Direction direction);
 // Leading blanks removed, then trailing ones; only the blank counts, tabs stay.
 std::string_view trim_name(std::string_view name);
 
+// The failure an OPEN raises when the system refuses to open its file for `error`.
+IoFailure failure_of_open(platform::SystemError error);
+
 // Connects unit `number` to the trimmed, non-empty `name` as an existing file or a device,
 // positioned at its start. On failure (file_not_found, access_denied, too_many_open_files,
 // invalid_open, too_many_units) the table is as it was. A number already connected is

@@ -155,6 +155,27 @@ TEST(ClassicFigures, RunAgainAndAgainEachEndsWithItsOwnStatus) {
     }
 }
 
+// A file the system refused to open: the dialogue's OPEN report for the reason, its exit
+// status, and no count line; the report is the one the dialogue writes for that name.
+TEST(ClassicFigures, OfAFileThatCouldNotBeOpened) {
+    using platform::SystemError;
+    const std::pair<SystemError, const char*> cases[] = {
+        {SystemError::not_found, "F6416"},
+        {SystemError::access_denied, "F6414"},
+        {SystemError::no_more_handles, "F6417"},
+        {SystemError::other, "F6412"},
+    };
+    for (const auto& [error, code] : cases) {
+        const ClassicFigures figures = classic_figures_unopened(error, "gone.dat");
+        EXPECT_EQ(report_code_text(figures.outcome.report).view(), code);
+        EXPECT_EQ(figures.outcome.status, EXIT_IO_FAILURE) << code;
+        EXPECT_FALSE(figures.counted) << code;
+        EXPECT_EQ(figures.intercept.view(), "") << code;
+    }
+    MemoryStream loaded("1 2\n");
+    EXPECT_TRUE(classic_figures(loaded, "one.dat").counted);
+}
+
 // Every reference fit: the count, the two results as printed, or the fault's report and status.
 TEST(ClassicFigures, GiveTheReferenceFits) {
     int checked = 0;
