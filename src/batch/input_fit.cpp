@@ -113,8 +113,7 @@ platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, s
 }
 
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
-                                 MessageStream& messages, const CutPlan& cuts,
-                                 PlotSource* plot) {
+                                 MessageStream& messages, const CutPlan& cuts, PlotSource* plot) {
     const std::string shown = shown_text(input);
     // Step 1: the source.
     platform::Handle handle = platform::STANDARD_INPUT;
