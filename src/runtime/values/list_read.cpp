@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "numeric/number_conversion.h"
 #include "runtime/records/input_records.h"
@@ -54,14 +55,33 @@ IoFailure io_failure_of(NumberFailure failure) {
     return IoFailure::none;
 }
 
-// The run of characters that only join a plain value, taken from the record in one loop:
-// the same as taking them one by one below, without the tests that none of them needs. Stops
-// at the end of the buffered input and when the value text is full, where the loop below
-// takes over.
+// The run of characters that only join a plain value, taken from what the window holds in
+// one loop: the same as taking them one by one in scan_by_characters, without the tests that
+// none of them needs. Stops at a character that shapes the value, at the end of the buffered
+// input and when the value text is full, where scan_by_characters takes over.
 void take_plain_run(Unit& unit, ScannerState& state) {
-    state.value_length +=
-        take_chars_before(unit, SHAPES_VALUE, state.value_text.data() + state.value_length,
-                          VALUE_TEXT_CAPACITY - state.value_length);
+    const std::span<const unsigned char> input = buffered_input(unit);
+    const unsigned char* const from = input.data();
+    char* const into = state.value_text.data() + state.value_length;
+    const int limit =
+        std::min(static_cast<int>(input.size()), VALUE_TEXT_CAPACITY - state.value_length);
+    int taken = 0;
+    while (taken < limit && !SHAPES_VALUE[from[taken]]) {
+        into[taken] = static_cast<char>(from[taken]);
+        ++taken;
+    }
+    take_buffered(unit, taken);
+    state.value_length += taken;
+}
+
+// Blanks and tabs before a value (or after a comma among them) are passed over; those the
+// window holds are taken here in one loop, and scan_value passes over any others one by one.
+void skip_blanks(Unit& unit) {
+    const std::span<const unsigned char> input = buffered_input(unit);
+    std::size_t blanks = 0;
+    while (blanks < input.size() && (input[blanks] == ' ' || input[blanks] == '\t'))
+        ++blanks;
+    take_buffered(unit, static_cast<int>(blanks));
 }
 
 // Inside apostrophes, the character c: a doubled apostrophe is one; a single one closes the
@@ -152,12 +172,9 @@ Mark take_mark(ScannerState& state, char c, bool count_read) {
     }
 }
 
-}  // namespace
-
-IoFailure scan_value(Unit& unit, ScannerState& state) {
-    state.ended_with_record = false;
-    state.value_form = ValueForm::plain_value;
-    clear_value(state);
+// The rest of a value, character by character, by every rule of the scanner, from wherever
+// the unit stands in it: the general way, which scan_value's usual case stands in for.
+[[gnu::noinline]] IoFailure scan_by_characters(Unit& unit, ScannerState& state) {
     bool count_read = false;  // a repeat count and its "*" were read for this value
     for (;;) {
         if (state.value_form == ValueForm::plain_value) take_plain_run(unit, state);
@@ -191,12 +208,68 @@ IoFailure scan_value(Unit& unit, ScannerState& state) {
             case Mark::ends_value:
                 return IoFailure::none;
             case Mark::passed:
+                // After a passed blank or comma, the blanks that follow are passed too.
+                if (c == ' ' || c == '\t' || c == ',') skip_blanks(unit);
                 continue;
             case Mark::none:
                 append(state, c);  // any other character belongs to the value
                 break;
         }
     }
+}
+
+}  // namespace
+
+IoFailure scan_value(Unit& unit, ScannerState& state) {
+    state.ended_with_record = false;
+    state.value_form = ValueForm::plain_value;
+    clear_value(state);
+    // The usual value, a plain one ended by a separator the window holds, is taken here in
+    // two tight loops over the buffered input, as the rules take it: the blanks before it are
+    // passed (a new value is scanned only when no repeat is pending), the characters that only
+    // join a plain value make its text, and a blank or tab, a comma or a slash after them is
+    // its separator; a record end moves the unit to the next record and counts as a blank.
+    // Anything else, and a value the window does not hold to its end, goes on character by
+    // character.
+    const std::span<const unsigned char> input = buffered_input(unit);
+    const unsigned char* at = input.data();
+    const unsigned char* const end = at + input.size();
+    while (at != end && (*at == ' ' || *at == '\t'))
+        ++at;
+    const unsigned char* const start = at;
+    const unsigned char* const limit =
+        end - start > VALUE_TEXT_CAPACITY ? start + VALUE_TEXT_CAPACITY : end;
+    char* into = state.value_text.data();
+    while (at != limit && !SHAPES_VALUE[*at])
+        *into++ = static_cast<char>(*at++);
+    state.value_length = static_cast<int>(at - start);
+    take_buffered(unit, static_cast<int>(at - input.data()));
+    if (at != start && at != end) {
+        switch (*at) {
+            case ' ':
+            case '\t':
+                take_buffered(unit, 1);
+                state.last_separator = BLANK_SEPARATOR;
+                return IoFailure::none;
+            case ',':
+                take_buffered(unit, 1);
+                state.last_separator = COMMA_SEPARATOR;
+                return IoFailure::none;
+            case '/':
+                take_buffered(unit, 1);
+                state.last_separator = SLASH_SEPARATOR;
+                return IoFailure::none;
+            case CARRIAGE_RETURN:
+            case LINE_FEED:
+                LINEFIT_FORWARD_FAILURE(next_record(unit));
+                state.ended_with_record = true;
+                state.last_separator = BLANK_SEPARATOR;
+                return IoFailure::none;
+            default:
+                break;
+        }
+    }
+    return scan_by_characters(unit, state);
 }
 
 IoFailure give_real(const ScannerState& state, Real& item) {
