@@ -7,7 +7,7 @@
 # cmake/manual.cmake). Building a program makes its manual too, so that whatever built the
 # programs leaves all that the install needs.
 
-set(LINEFIT_PROGRAMS linefit)
+set(LINEFIT_PROGRAMS linefit linefit-batch)
 
 include(GNUInstallDirs)
 if(WIN32)
@@ -96,7 +96,7 @@ set(CPACK_PACKAGE_NAME linefit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fit a straight line to points by least squares")
 set(CPACK_PACKAGE_DESCRIPTION
-    "linefit fits y = a + b*x to up to 1000 points typed at the console or read from a text file, in single precision, and prints the intercept and the slope.")
+    "linefit fits y = a + b*x to up to 1000 points typed at the console or read from a text file, in single precision, and prints the intercept and the slope. linefit-batch fits lines to the points of any number of files for scripts, every figure exact, and writes a table, CSV, TSV or JSON Lines.")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)

@@ -2,7 +2,8 @@
 # Checks that every #include "..." in src/ points down the layers (or within its own layer),
 # bottom up: platform and numeric (side by side, neither includes the other), then the
 # runtime library's vocabulary, records, values, units, run, statements and loading, then the
-# program in app/. Prints each include that runs up, and every include seen when given -v; fails when
+# two programs side by side, the dialogue in app/ and the batch fit in batch/ (neither includes
+# the other). Prints each include that runs up, and every include seen when given -v; fails when
 # one runs up or cannot be placed.
 #
 # Usage: tools/check_layers.sh [-v]
@@ -10,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 layers=(platform:0 numeric:0 runtime/vocabulary:1 runtime/records:2 runtime/values:3
-        runtime/units:4 runtime/run:5 runtime/statements:6 runtime/loading:7 app:8)
+        runtime/units:4 runtime/run:5 runtime/statements:6 runtime/loading:7 app:8 batch:8)
 
 layer_of() {  # path below src/ -> "folder:rank", or nothing
     local entry

@@ -56,6 +56,14 @@ expect_points_fit() {
         fail "the installed program's fit is not the expected one: $output"
 }
 
+# The points example fitted by a batch program command: its intercept and slope, exact.
+expect_batch_points_fit() {
+    local output
+    output=$("$@" --format csv | tail -n 1 | cut -d, -f6,7)
+    [ "$output" = "0.24,1.96" ] ||
+        fail "the installed batch program's fit is not the expected one: $output"
+}
+
 check_deb() {
     local copy prefix files page listing unpacked
     copy=$(fresh_copy deb)
@@ -84,6 +92,8 @@ check_deb() {
     grep -qx 'License: MIT' "$prefix/share/doc/linefit/copyright" ||
         fail "copyright names no MIT licence"
     expect_points_fit "$prefix/bin/linefit" "$prefix/share/doc/linefit/examples/points.dat"
+    expect_batch_points_fit "$prefix/bin/linefit-batch" \
+        "$prefix/share/doc/linefit/examples/points.dat"
     echo "install: $(wc -l <<<"$files") files in $prefix"
 
     (cd "$copy" && cpack --preset deb)
@@ -94,6 +104,8 @@ check_deb() {
     unpacked=$work/deb
     dpkg-deb -x "$deb" "$unpacked"
     expect_points_fit "$unpacked/usr/bin/linefit" "$unpacked/usr/share/doc/linefit/examples/points.dat"
+    expect_batch_points_fit "$unpacked/usr/bin/linefit-batch" \
+        "$unpacked/usr/share/doc/linefit/examples/points.dat"
     echo "deb: $deb"
     dpkg-deb -c "$deb"
 }
@@ -125,6 +137,8 @@ check_windows() {
             grep -qF "$program.txt" || fail "$program.exe --help does not name $program.txt"
     done
     (cd "$unpacked/$top" && expect_points_fit "$source/cmake/wine-run" linefit.exe \
+        'examples\points.dat')
+    (cd "$unpacked/$top" && expect_batch_points_fit "$source/cmake/wine-run" linefit-batch.exe \
         'examples\points.dat')
     grep -q $'\r$' "$unpacked/$top/LICENSE.txt" || fail "LICENSE.txt has no CR LF line ends"
     echo "windows: $zip"

@@ -27,7 +27,8 @@ constexpr char HELP_OPENING[] =
 constexpr char HELP_MIDDLE[] =
     "and read the lines \"Number of points read =\", \"intercept =\" and \"slope =\".\n"
     "Exit status: 0 done, 1 input or file error, 129 to 140 arithmetic fault.\n"
-    "\n";
+    "\n"
+    "For scripts and many files, every figure exact: linefit-batch --help.\n";
 constexpr char POSIX_SCRIPT[] = "  printf '\\n\\n' | linefit data.txt\n";
 constexpr char POSIX_MANUAL[] = "The manual: man linefit (docs/linefit.1 in the source).\n";
 constexpr char WINDOWS_SCRIPT[] = "  (echo.& echo.) | linefit data.txt\n";

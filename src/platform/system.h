@@ -66,6 +66,23 @@ Opened open_existing(std::string_view name, OpenMode mode);
 // Gives back a handle that open_existing returned.
 void close_handle(Handle handle);
 
+struct OpenedToRead {
+    Handle handle = NO_HANDLE;
+    SystemError error = SystemError::none;
+    bool is_directory = false;  // the name is a folder (and error is access_denied)
+    bool is_regular = false;    // a regular file, which can be read at any offset
+};
+
+// Opens an existing file to read it, by a name of any length, as a program that reads files
+// does: nothing is created, and a named pipe is waited for like any reader waits for it. A
+// folder is refused; a name holding a NUL byte is not found. On Windows a device (CON, COM1
+// and the like, NUL too) is not found: nothing is read from a device by its name.
+OpenedToRead open_to_read(std::string_view name);
+
+// Reads up to size bytes from the given offset of a file (regular files only); retries calls
+// interrupted by a signal. Several readers may read one handle this way at once.
+Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size);
+
 // A write to a pipe whose reader has gone away fails with an error instead of ending the
 // process, so such a write is one more ignored shortfall.
 void ignore_broken_pipe();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 namespace linefit::platform {
 
@@ -136,6 +137,64 @@ Opened open_existing(std::string_view name, OpenMode mode) {
         return {NO_HANDLE, error, false};
     }
     return {handle, SystemError::none, S_ISFIFO(status.st_mode)};
+}
+
+namespace {
+
+// Files of any size on 32-bit machines too: glibc's 64-bit file interfaces, where a plain
+// open or fstat of a file past 2 GiB would fail there.
+#ifdef __GLIBC__
+constexpr int LARGE_FILE = O_LARGEFILE;
+using LargeStatus = struct stat64;
+int large_status(Handle handle, LargeStatus& status) {
+    return ::fstat64(handle, &status);
+}
+ssize_t large_read_at(Handle handle, void* into, std::size_t size, std::uint64_t offset) {
+    return ::pread64(handle, into, size, static_cast<off64_t>(offset));
+}
+#else
+constexpr int LARGE_FILE = 0;
+using LargeStatus = struct stat;
+int large_status(Handle handle, LargeStatus& status) {
+    return ::fstat(handle, &status);
+}
+ssize_t large_read_at(Handle handle, void* into, std::size_t size, std::uint64_t offset) {
+    return ::pread(handle, into, size, static_cast<off_t>(offset));
+}
+#endif
+
+}  // namespace
+
+OpenedToRead open_to_read(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) {
+        return {NO_HANDLE, SystemError::not_found, false, false};
+    }
+    const std::string path(name);
+    Handle handle;
+    do {
+        handle = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | LARGE_FILE);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) return {NO_HANDLE, last_error(), errno == EISDIR, false};
+
+    LargeStatus status{};
+    if (large_status(handle, status) != 0) {
+        const SystemError error = last_error();
+        ::close(handle);
+        return {NO_HANDLE, error, false, false};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ::close(handle);
+        return {NO_HANDLE, SystemError::access_denied, true, false};
+    }
+    return {handle, SystemError::none, false, S_ISREG(status.st_mode)};
+}
+
+Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size) {
+    for (;;) {
+        const ssize_t got = large_read_at(handle, into, size, offset);
+        if (got >= 0) return {got, SystemError::none};
+        if (errno != EINTR) return {0, last_error()};
+    }
 }
 
 void close_handle(Handle handle) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace linefit::platform {
 
@@ -169,6 +170,51 @@ Opened open_existing(std::string_view name, OpenMode mode) {
     }
     // A named pipe read-write is no writer of its own here: its end of input shows either way.
     return {handle, SystemError::none, false};
+}
+
+OpenedToRead open_to_read(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) {
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    const std::string path(name);
+    const HANDLE opened = ::CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        const SystemError error = last_error();
+        // A folder is refused by the system as access denied; its attributes tell it apart.
+        const DWORD attributes = ::GetFileAttributesA(path.c_str());
+        const bool directory =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return {NO_HANDLE, directory ? SystemError::access_denied : error, directory, false};
+    }
+    const DWORD type = ::GetFileType(opened);
+    if (type == FILE_TYPE_CHAR) {
+        ::CloseHandle(opened);
+        return {NO_HANDLE, SystemError::not_found, false};
+    }
+    const Handle handle =
+        ::_open_osfhandle(reinterpret_cast<intptr_t>(opened), _O_BINARY | _O_RDONLY);
+    if (handle < 0) {
+        ::CloseHandle(opened);
+        return {NO_HANDLE, SystemError::no_more_handles, false, false};
+    }
+    return {handle, SystemError::none, false, type == FILE_TYPE_DISK};
+}
+
+Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size) {
+    const HANDLE from = system_handle(handle);
+    if (from == INVALID_HANDLE_VALUE) return {0, SystemError::invalid};
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (::ReadFile(from, into, chunk(size), &got, &at)) {
+        return {static_cast<std::ptrdiff_t>(got), SystemError::none};
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_HANDLE_EOF) return {0, SystemError::none};
+    return {0, system_error_from_code(error)};
 }
 
 void close_handle(Handle handle) {

@@ -9,9 +9,9 @@
 // keyboard: its screen shows each typed reply after its prompt, and it runs on a
 // pseudo-terminal with those replies typed.
 //
-// In the manual page the examples are the .EX/.EE blocks of the page the build made for this
-// system (the Linux manual: the Windows one's examples are for cmd and PowerShell); in the
-// README the "console" fenced blocks.
+// In the manual pages the examples are the .EX/.EE blocks of the pages the build made for
+// this system (the Linux manuals: the Windows ones' examples are for cmd and PowerShell); in
+// the README the "console" fenced blocks.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 
 const fs::path SOURCE = fs::path(LINEFIT_TEST_DATA).parent_path().parent_path();
 const fs::path MANUAL_PAGE = fs::path(LINEFIT_MANUALS) / "linefit.1";
+const fs::path BATCH_MANUAL_PAGE = fs::path(LINEFIT_MANUALS) / "linefit-batch.1";
 
 struct Step {
     std::string command;
@@ -103,18 +104,22 @@ std::string as_shown(const std::string& text) {
     return shown;
 }
 
-// A folder like the source folder's: the examples, and the program as ./build/linefit and,
-// through bin/ on the PATH, as linefit.
+// A folder like the source folder's: the examples, and the programs as ./build/linefit and
+// ./build/linefit-batch and, through bin/ on the PATH, as linefit and linefit-batch.
 class Workspace {
   public:
     Workspace() {
         fs::copy(SOURCE / "examples", dir_.file("examples"), fs::copy_options::recursive);
+        const std::pair<const char*, const char*> programs[] = {
+            {"linefit", LINEFIT_BINARY}, {"linefit-batch", LINEFIT_BATCH_BINARY}};
         for (const char* folder : {"build", "bin"}) {
             fs::create_directory(dir_.file(folder));
-            const std::string path = dir_.file(folder) + "/linefit";
-            std::ofstream(path) << "#!/bin/sh\nexec " << LINEFIT_LAUNCHER << " '" << LINEFIT_BINARY
-                                << "' \"$@\"\n";
-            fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+            for (const auto& [name, binary] : programs) {
+                const std::string path = dir_.file(folder) + "/" + name;
+                std::ofstream(path)
+                    << "#!/bin/sh\nexec " << LINEFIT_LAUNCHER << " '" << binary << "' \"$@\"\n";
+                fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+            }
         }
     }
     const std::string& path() const { return dir_.path(); }
@@ -209,6 +214,13 @@ void check(const Example& example) {
 TEST(Documentation, ManualPageExamplesShowWhatTheProgramDoes) {
     const auto examples = examples_in(MANUAL_PAGE, ".EX", ".EE", true);
     ASSERT_FALSE(examples.empty()) << "no .EX example found in the manual page";
+    for (const Example& example : examples)
+        check(example);
+}
+
+TEST(Documentation, BatchManualPageExamplesShowWhatTheProgramDoes) {
+    const auto examples = examples_in(BATCH_MANUAL_PAGE, ".EX", ".EE", true);
+    ASSERT_FALSE(examples.empty()) << "no .EX example found in the batch manual page";
     for (const Example& example : examples)
         check(example);
 }

@@ -62,6 +62,22 @@ expect_words(Windows "${windows_page}"
         ".SH WINDOWS"
     LACKS "\\n[windows]" "/dev/null" "Ctrl+D" "printf" "\n$ " "tr \\-d" ".SH LINUX")
 
+# The batch program's page likewise.
+make_variant(${SOURCE}/docs/linefit-batch.1 linux linux_page status)
+if(NOT status EQUAL 0)
+    fail("the Linux manual of linefit-batch was not made")
+endif()
+expect_words(Linux "${linux_page}"
+    HAS "Ctrl+D" "$ printf" ".SH LINUX"
+    LACKS "\\n[windows]" "PowerShell" "C:\\e" "Ctrl+Z and Enter" ".SH WINDOWS")
+make_variant(${SOURCE}/docs/linefit-batch.1 windows windows_page status)
+if(NOT status EQUAL 0)
+    fail("the Windows manual of linefit-batch was not made")
+endif()
+expect_words(Windows "${windows_page}"
+    HAS "Ctrl+Z and Enter" "PowerShell" "$LASTEXITCODE" "%ERRORLEVEL%" "C:\\e" ".SH WINDOWS"
+    LACKS "\\n[windows]" "/dev/null" "Ctrl+D" "printf" "\n$ " ".SH LINUX")
+
 # Pages whose blocks do not pair up are refused.
 set(open_windows ".if \\n[windows] \\{\\\n")
 set(open_linux ".if !\\n[windows] \\{\\\n")

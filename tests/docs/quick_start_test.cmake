@@ -1,6 +1,6 @@
-# The README's quick start: 'cmake --workflow --preset default' builds the program alone, at
-# build/linefit, so that a newcomer runs it within seconds, and the test workflows build
-# everything and run the tests. Checked on the presets file itself, with CMake's own reader
+# The README's quick start: 'cmake --workflow --preset default' builds the two programs alone,
+# at build/linefit and build/linefit-batch, so that a newcomer runs them within seconds, and
+# the test workflows build everything and run the tests. Checked on the presets file itself, with CMake's own reader
 # of JSON.
 #
 # Usage: cmake -DSOURCE=<the source folder> -P tests/docs/quick_start_test.cmake
@@ -40,15 +40,16 @@ function(workflow_steps types build workflow)
     set(${types} "${found_types}" PARENT_SCOPE)
 endfunction()
 
-# The default workflow builds the program alone, where the quick start runs it.
+# The default workflow builds the two programs alone, where the quick start runs them.
 workflow_steps(types build default)
 string(JSON target_count ERROR_VARIABLE no_targets LENGTH "${build}" targets)
-if(no_targets OR NOT target_count EQUAL 1)
-    message(FATAL_ERROR "the default workflow builds more than the program alone")
+if(no_targets OR NOT target_count EQUAL 2)
+    message(FATAL_ERROR "the default workflow builds more or less than the two programs")
 endif()
-string(JSON target GET "${build}" targets 0)
-if(NOT target STREQUAL "linefit")
-    message(FATAL_ERROR "the default workflow builds ${target}, not the program")
+string(JSON first GET "${build}" targets 0)
+string(JSON second GET "${build}" targets 1)
+if(NOT first STREQUAL "linefit" OR NOT second STREQUAL "linefit-batch")
+    message(FATAL_ERROR "the default workflow builds ${first} and ${second}, not the programs")
 endif()
 string(JSON configure_name GET "${build}" configurePreset)
 preset(configure configurePresets ${configure_name})

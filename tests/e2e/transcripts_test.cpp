@@ -1,9 +1,9 @@
 // Whole runs as golden transcripts. Each folder under data/e2e holds one run:
-//   run     lines "input: pipe|file|null|terminal", "output: pipe|file|terminal" and
-//           "arguments: ..." (blank-separated), each optional (pipe, pipe, none), and
-//           "systems: ...", the systems the run is made on (posix, windows): a run on a
-//           terminal is POSIX's alone, and so is one whose data file has a name that Windows
-//           keeps for a device;
+//   run     lines "input: pipe|file|null|terminal", "output: pipe|file|terminal",
+//           "arguments: ..." (blank-separated) and "program: linefit|linefit-batch", each
+//           optional (pipe, pipe, none, linefit), and "systems: ...", the systems the run is
+//           made on (posix, windows): a run on a terminal is POSIX's alone, and so is one whose
+//           data file has a name that Windows keeps for a device;
 //   stdin   the bytes typed or piped in (on a terminal, \x04 at a line start ends input);
 //   stdout, stderr, status   the exact bytes and the exit status expected (stdout.windows,
 //           where it is there, holds what the Windows program writes instead: the help
@@ -68,6 +68,8 @@ TranscriptRun read_run(const fs::path& folder) {
         if (key == "arguments") {
             while (words >> word)
                 setup.arguments.push_back(word);
+        } else if (key == "program" && words >> word) {
+            setup.program = word == "linefit-batch" ? LINEFIT_BATCH_BINARY : LINEFIT_BINARY;
         } else if (key == "systems") {
             while (words >> word)
                 transcript.systems.push_back(word);

@@ -231,11 +231,15 @@ RunResult run(const RunSetup& setup, const std::function<void()>& body) {
 }  // namespace
 
 void exec_linefit(const std::vector<std::string>& arguments) {
+    exec_program(LINEFIT_BINARY, arguments);
+}
+
+void exec_program(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> words;
     std::istringstream launcher(LINEFIT_LAUNCHER);
     for (std::string word; launcher >> word;)
         words.push_back(word);
-    words.push_back(LINEFIT_BINARY);
+    words.push_back(program);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -250,7 +254,7 @@ bool can_run(const RunSetup&) {
 }
 
 RunResult run_program(const RunSetup& setup) {
-    return run(setup, [&setup] { exec_linefit(setup.arguments); });
+    return run(setup, [&setup] { exec_program(setup.program, setup.arguments); });
 }
 
 RunResult run_in_child(const RunSetup& setup, const std::function<void()>& body) {

@@ -21,8 +21,9 @@ enum class InputKind { pipe, file, dev_null, terminal };
 enum class OutputKind { pipe, file, dev_full, terminal };
 
 struct RunSetup {
-    std::vector<std::string> arguments;  // after the program's name
-    std::string input;                   // bytes for standard input
+    std::string program = LINEFIT_BINARY;  // the built program to run (or LINEFIT_BATCH_BINARY)
+    std::vector<std::string> arguments;    // after the program's name
+    std::string input;                     // bytes for standard input
     InputKind input_kind = InputKind::pipe;
     OutputKind output_kind = OutputKind::pipe;
     std::chrono::milliseconds time_limit{10000};
@@ -44,7 +45,8 @@ struct RunResult {
 // pseudo-terminal and a device that is always full are POSIX's alone.
 bool can_run(const RunSetup& setup);
 
-// Starts the built linefit (LINEFIT_BINARY) with setup's arguments and streams.
+// Starts the built program (linefit unless setup says otherwise) with setup's arguments and
+// streams.
 RunResult run_program(const RunSetup& setup);
 
 // Runs body in a forked child whose streams 0, 1 and 2 are set up as setup says. The body is
@@ -57,6 +59,9 @@ RunResult run_in_child(const RunSetup& setup, const std::function<void()>& body)
 // In a child: replaces the process with the built linefit and the given arguments, through
 // the emulator that runs a cross-built program (LINEFIT_LAUNCHER) when there is one.
 [[noreturn]] void exec_linefit(const std::vector<std::string>& arguments);
+// The same for any built program.
+[[noreturn]] void exec_program(const std::string& program,
+                               const std::vector<std::string>& arguments);
 
 // In a child: the writing end of a pipe whose reading end is closed, as standard output is
 // when the program it was piped into has gone. Ends the child with status 90 if there is no

@@ -136,7 +136,7 @@ RunResult run_program(const RunSetup& setup) {
     }
     make_pipe(drain_error, child_err, false);
 
-    std::string command = quoted(windows_path(LINEFIT_BINARY));
+    std::string command = quoted(windows_path(setup.program));
     for (const std::string& argument : setup.arguments)
         command += " " + quoted(argument);
     STARTUPINFOA start{};

@@ -55,6 +55,18 @@ class TempDir {
     std::string path_;
 };
 
+// One file holding the given bytes, in a folder of its own that goes with it.
+class TempFile {
+  public:
+    explicit TempFile(std::string_view bytes) : path_(folder_.write("data", bytes)) {}
+
+    const std::string& path() const { return path_; }
+
+  private:
+    TempDir folder_;
+    std::string path_;
+};
+
 inline std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

@@ -1,0 +1,84 @@
+// ExactSums: the exact sums of a stream of points, taken the fast way wherever it holds and
+// the general way everywhere else, always to the same values.
+//
+// The general way is PointSums: big integers, any scale. The fast way keeps one decimal scale
+// per column and the sums in fixed words (FixedSum): a point whose values are integers of at
+// most 63 bits at those scales costs a few word additions and products and no allocation.
+// A value with more decimals than its column's scale sends the fast sums into the general
+// ones and starts them again at the finer scale; a value too large for 64 bits at the scale,
+// or written with more than 18 significant digits, goes the general way alone. The total is
+// the general sums plus the fast ones; sums of any parts of the points, merged in any order,
+// make the same total.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/exact_decimal.h"
+#include "numeric/fixed_sum.h"
+#include "numeric/point_sums.h"
+
+namespace linefit {
+
+class ExactSums {
+  public:
+    // Adds one point, its values in short form.
+    void add(ShortDecimal x, ShortDecimal y) {
+        std::int64_t x_units;
+        std::int64_t y_units;
+        if (units_at(x, fast_.scale_x, x_units) && units_at(y, fast_.scale_y, y_units)) {
+            add_units(x_units, y_units);
+        } else {
+            add_off_scale(x, y);
+        }
+    }
+
+    // Adds one point in big form (the general way).
+    void add(const BigDecimal& x, const BigDecimal& y) { add_point(general_, x, y); }
+
+    // Adds the sums of other points.
+    void merge(const ExactSums& other);
+
+    // The exact sums of every point added or merged so far.
+    PointSums total() const;
+
+    std::uint64_t count() const { return fast_.count + general_.count; }
+
+  private:
+    struct FastSums {
+        std::uint64_t count = 0;
+        int scale_x = 0;
+        int scale_y = 0;
+        FixedSum<2> x, y;
+        FixedSum<3> xx, xy, yy;
+    };
+
+    // value as an integer count of 10^-scale units, when that fits 63 bits and a sign.
+    static bool units_at(ShortDecimal value, int scale, std::int64_t& units) {
+        const int places = value.exponent + scale;
+        if (places < 0 || places > SHORT_DECIMAL_DIGITS) {
+            units = 0;
+            return value.significand == 0;
+        }
+        const auto power = static_cast<std::int64_t>(SHORT_POWERS_OF_TEN[places]);
+        return !__builtin_mul_overflow(value.significand, power, &units);
+    }
+
+    void add_units(std::int64_t x, std::int64_t y) {
+        ++fast_.count;
+        fast_.x.add(x);
+        fast_.y.add(y);
+        fast_.xx.add_product(x, x);
+        fast_.xy.add_product(x, y);
+        fast_.yy.add_product(y, y);
+    }
+
+    // A point the fast sums cannot take at their scales.
+    void add_off_scale(ShortDecimal x, ShortDecimal y);
+
+    static PointSums as_point_sums(const FastSums& fast);
+
+    FastSums fast_;
+    PointSums general_;
+};
+
+}  // namespace linefit
