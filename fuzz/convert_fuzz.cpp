@@ -4,7 +4,9 @@
 // must lie within one unit in the last place of the correctly rounded Real of the same
 // decimal number (strtod is only the reference here, never the program's own conversion),
 // and the short way that convert_real takes for the usual texts must give the general way's
-// bits exactly, both through convert_real and asked directly.
+// bits exactly, both through convert_real and asked directly. A short text, whose digits are
+// taken without counting them, must read as the same text with zeros in front, whose digits
+// are counted one by one.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "numeric/decimal_to_real.h"
 #include "numeric/number_conversion.h"
 #include "numeric/short_decimal_to_real.h"
+#include "support/counted_digits.h"
 
 namespace {
 
@@ -184,6 +187,18 @@ void check_short_way_directly(const std::uint8_t* data, std::size_t size) {
     if (linefit::real_bits(general) != linefit::real_bits(short_value)) std::abort();
 }
 
+// A text of up to 18 characters takes its digits without counting them; the same text with
+// zeros in front goes the counted way, one digit at a time, and must give the same decimal
+// number.
+void check_uncounted_digits(std::string_view text) {
+    if (text.size() > linefit::SIGNIFICANT_DIGITS) return;
+    linefit::DecimalNumber fast;
+    linefit::DecimalNumber counted;
+    const NumberFailure fast_failure = linefit::read_decimal_text(text, fast);
+    const NumberFailure counted_failure = linefit::test::read_counted(text, counted);
+    if (!linefit::test::same_reading(fast_failure, fast, counted_failure, counted)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -197,5 +212,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_against_reference(text, failure, value);
     check_against_general_way(text, failure, value);
     check_short_way_directly(data, size);
+    check_uncounted_digits(text);
     return 0;
 }

@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
 """Whole-program figures for linefit, each measured side by side with its yardstick.
 
-  (a) instructions of a complete file run of 1000 points, of a run whose input ends at once
+Two data files of 1000 points are run: the measured file, points as measurements come
+(random reals of mixed magnitude, six to nine significant digits, signs, an exponent now and
+then, CR LF and LF lines, made from a fixed seed so that its instruction count repeats), and
+the friendly file (i, 2.5 i + 0.125 with six decimals), kept as a second row.
+
+  (a) instructions of a complete run on each file, of a run whose input ends at once
       (</dev/null), and of a run on 2 MB of (c)'s bad tokens, counted by valgrind's callgrind
       (total Ir) when valgrind is present;
-  (b) the wall time of a shell loop of N such file runs against the same loop of a static
+  (b) the wall time of a shell loop of N runs on each file against the same loop of a static
       program that does nothing (int main(void){return 0;}), which the script compiles itself;
   (c) a data file of nothing but bad tokens (every read fails and is retried), against
       `wc -w` on the same file, as a ratio of wall times (above 1: faster than `wc -w`);
   for (b) and (c) also the ratio of processor times (user + system), which a busy machine
   disturbs less than the wall time;
-  (d) the peak memory (maximum resident set, GNU time's %M) of (b)'s run and of (c)'s.
+  (d) the peak memory (maximum resident set, GNU time's %M) of (b)'s runs and of (c)'s.
 
 Usage: tools/bench.py [path/to/linefit] [--loop-runs N] [--rounds R] [--megabytes M]
+       tools/bench.py --write-points FILE   (only writes the measured file, for callgrind)
 """
 import argparse
 import os
+import random
 import re
 import resource
 import shutil
@@ -31,6 +38,51 @@ import time
 BAD_TOKENS = [b"abc", b"xyz", b"1.5.5", b"-e", b"qq", b"12x", b"(1)", b"'a'", b"0*"]
 
 DO_NOTHING = "int main(void) { return 0; }\n"
+
+# The seed of the measured file: the same file, and so the same instruction count, every time.
+POINTS_SEED = 18
+
+
+def measured_number(rng, value):
+    """value as a data file writes it: six to nine significant digits, in fixed notation or,
+    one time in six, with an exponent (E or e, now and then D), its sign only when negative."""
+    digits = rng.randint(6, 9)
+    if value == 0:
+        return "0." + "0" * (digits - 1)
+    if rng.random() < 1 / 6:
+        text = f"{value:.{digits - 1}E}"
+        mantissa, exponent = text.split("E")
+        letter = rng.choice("EEeeD")
+        power = int(exponent)
+        if rng.random() < 0.5:
+            return f"{mantissa}{letter}{power:+03d}"
+        return f"{mantissa}{letter}{power}"
+    # The power of ten of the leading digit, as the digits round: the places after the point
+    # that leave `digits` significant ones.
+    leading = int(f"{value:.{digits - 1}e}".split("e")[1])
+    places = max(digits - 1 - leading, 0)
+    return f"{value:.{places}f}"
+
+
+def measured_points(seed=POINTS_SEED, count=1000):
+    """The measured file's bytes: x of mixed magnitude (0.001 to 10,000, either sign), y on a
+    line through them with noise of a few per cent, one point a line, separated by blanks or
+    now and then by a comma or a tab, lines ended by CR LF or LF at random."""
+    rng = random.Random(seed)
+    lines = []
+    for _ in range(count):
+        x = rng.choice((-1, 1)) * rng.uniform(1, 10) * 10.0 ** rng.randint(-3, 3)
+        y = 2.5 * x + 1 + rng.gauss(0, 0.05) * (abs(x) + 1)
+        separator = rng.choice((" ", " ", "  ", "   ", ", ", "\t"))
+        indent = rng.choice(("", "", "", " ", "  "))
+        end = rng.choice(("\r\n", "\n"))
+        lines.append(f"{indent}{measured_number(rng, x)}{separator}{measured_number(rng, y)}{end}")
+    return "".join(lines).encode("ascii")
+
+
+def friendly_points():
+    """The friendly file: integer x on a grid, y = 2.5 x + 0.125, CR LF lines."""
+    return "".join(f"{i} {2.5 * i + 0.125:.6f}\r\n" for i in range(1, 1001)).encode("ascii")
 
 
 def check_bad_tokens(binary, cwd):
@@ -112,35 +164,30 @@ def median(values):
     return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
 
 
+def write_file(work, name, data):
+    path = os.path.join(work, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
 def write_inputs(work, megabytes):
-    points = os.path.join(work, "points.dat")
-    with open(points, "w") as f:
-        for i in range(1, 1001):
-            f.write(f"{i} {2.5 * i + 0.125:.6f}\r\n")
-    answers = os.path.join(work, "answers.txt")
-    with open(answers, "w") as f:
-        f.write("y\npoints.dat\n")
-    bad = os.path.join(work, "bad.dat")
+    """The data files and, for each, the answers that load it (y, then its name)."""
+    answers = {}
+    for row, name, data in (("measured", "points.dat", measured_points()),
+                            ("friendly", "friendly.dat", friendly_points())):
+        write_file(work, name, data)
+        answers[row] = write_file(work, f"{row}-answers.txt", f"y\n{name}\n".encode("ascii"))
     token_line = (b" ".join(BAD_TOKENS) + b" \r\n") * 1000
-    with open(bad, "wb") as f:
-        target = megabytes * 1000 * 1000
-        written = 0
-        while written < target:
-            f.write(token_line)
-            written += len(token_line)
-    bad_answers = os.path.join(work, "bad-answers.txt")
-    with open(bad_answers, "w") as f:
-        f.write("y\nbad.dat\n")
+    bad = write_file(work, "bad.dat", token_line * -(-megabytes * 1000 * 1000 // len(token_line)))
+    bad_answers = write_file(work, "bad-answers.txt", b"y\nbad.dat\n")
     # The same tokens, 2 MB of them, for the instruction count.
-    with open(os.path.join(work, "bad-2mb.dat"), "wb") as f:
-        written = 0
-        while written < 2 * 1000 * 1000:
-            f.write(token_line)
-            written += len(token_line)
-    small_bad_answers = os.path.join(work, "bad-2mb-answers.txt")
-    with open(small_bad_answers, "w") as f:
-        f.write("y\nbad-2mb.dat\n")
+    write_file(work, "bad-2mb.dat", token_line * -(-2 * 1000 * 1000 // len(token_line)))
+    small_bad_answers = write_file(work, "bad-2mb-answers.txt", b"y\nbad-2mb.dat\n")
     return answers, bad, bad_answers, small_bad_answers
+
+
+ROWS = (("measured", "measured file"), ("friendly", "friendly file"))
 
 
 def main():
@@ -150,7 +197,13 @@ def main():
     parser.add_argument("--rounds", type=int, default=5,
                         help="times each measurement is repeated, side by side; medians shown")
     parser.add_argument("--megabytes", type=int, default=50)
+    parser.add_argument("--write-points", metavar="FILE",
+                        help="only write the measured data file to FILE")
     args = parser.parse_args()
+    if args.write_points:
+        with open(args.write_points, "wb") as f:
+            f.write(measured_points())
+        return 0
     binary = os.path.abspath(args.binary)
 
     with tempfile.TemporaryDirectory() as work:
@@ -160,26 +213,28 @@ def main():
         size_mb = os.path.getsize(bad) / 1e6
 
         # (a) Instructions, which no load on the machine disturbs.
-        fit_ir = instructions([binary], answers, work)
+        fit_ir = {row: instructions([binary], answers[row], work) for row, _ in ROWS}
         empty_ir = instructions([binary], os.devnull, work)
         junk_ir = instructions([binary], small_bad_answers, work)
 
         # Warm the page cache and the binaries.
-        for argv, stdin in (([nothing], answers), ([binary], answers), ([binary], bad_answers),
+        for argv, stdin in (([nothing], answers["measured"]), ([binary], answers["measured"]),
+                            ([binary], answers["friendly"]), ([binary], bad_answers),
                             (["wc", "-w", bad], os.devnull)):
             timed_run(argv, stdin, work)
 
         # (b) and (c), alternating program and yardstick in every round so that a change in
         # the machine's load falls on both.
-        loop_ratios, loop_fit, loop_floor, loop_cpu_ratios = [], [], [], []
+        loop = {row: {"ratio": [], "time": [], "floor": [], "cpu": []} for row, _ in ROWS}
         junk_ratios, junk_fit, junk_wc, junk_cpu_ratios = [], [], [], []
         for _ in range(args.rounds):
-            floor, floor_cpu = shell_loop(nothing, answers, work, args.loop_runs)
-            fit, fit_cpu = shell_loop(binary, answers, work, args.loop_runs)
-            loop_floor.append(floor)
-            loop_fit.append(fit)
-            loop_ratios.append(fit / floor)
-            loop_cpu_ratios.append(fit_cpu / floor_cpu)
+            for row, _ in ROWS:
+                floor, floor_cpu = shell_loop(nothing, answers[row], work, args.loop_runs)
+                fit, fit_cpu = shell_loop(binary, answers[row], work, args.loop_runs)
+                loop[row]["floor"].append(floor)
+                loop[row]["time"].append(fit)
+                loop[row]["ratio"].append(fit / floor)
+                loop[row]["cpu"].append(fit_cpu / floor_cpu)
             wc_time, wc_cpu = timed_run(["wc", "-w", bad], os.devnull, work)
             bad_time, bad_cpu = timed_run([binary], bad_answers, work)
             junk_wc.append(wc_time)
@@ -188,25 +243,29 @@ def main():
             junk_cpu_ratios.append(wc_cpu / bad_cpu)
 
         # (d) Peak memory.
-        floor_rss = peak_memory([nothing], answers, work)
-        fit_rss = peak_memory([binary], answers, work)
+        floor_rss = peak_memory([nothing], answers["measured"], work)
+        fit_rss = {row: peak_memory([binary], answers[row], work) for row, _ in ROWS}
         bad_rss = peak_memory([binary], bad_answers, work)
 
     def count(n):
         return "n/a (no valgrind)" if n is None else f"{n:,}"
 
-    print(f"(a) instructions: 1000-point file run {count(fit_ir)} (goal <= 1,000,000); "
+    print(f"(a) instructions: 1000-point run, measured file {count(fit_ir['measured'])} "
+          f"(goal <= 1,000,000), friendly file {count(fit_ir['friendly'])}; "
           f"input ended at once {count(empty_ir)}; 2 MB of bad tokens {count(junk_ir)}")
-    print(f"(b) shell loop of {args.loop_runs} file runs: {median(loop_fit):.3f} s, do-nothing "
-          f"static program {median(loop_floor):.3f} s, ratio {median(loop_ratios):.2f}x "
-          f"(range {min(loop_ratios):.2f} to {max(loop_ratios):.2f}; goal <= 1.2x); "
-          f"processor time ratio {median(loop_cpu_ratios):.2f}x")
+    for row, title in ROWS:
+        figures = loop[row]
+        print(f"(b) shell loop of {args.loop_runs} runs, {title}: {median(figures['time']):.3f} s, "
+              f"do-nothing static program {median(figures['floor']):.3f} s, ratio "
+              f"{median(figures['ratio']):.2f}x (range {min(figures['ratio']):.2f} to "
+              f"{max(figures['ratio']):.2f}; goal <= 1.2x); processor time ratio "
+              f"{median(figures['cpu']):.2f}x")
     print(f"(c) {size_mb:.0f} MB of bad tokens: {size_mb / median(junk_fit):.1f} MB/s, wc -w "
           f"{size_mb / median(junk_wc):.1f} MB/s, ratio {median(junk_ratios):.2f} of wc -w "
           f"(range {min(junk_ratios):.2f} to {max(junk_ratios):.2f}; goal >= 1.0); "
           f"processor time ratio {median(junk_cpu_ratios):.2f}")
-    print(f"(d) peak memory: file run {fit_rss} KiB, bad tokens {bad_rss} KiB, do-nothing "
-          f"{floor_rss} KiB")
+    print(f"(d) peak memory: measured file run {fit_rss['measured']} KiB, friendly file run "
+          f"{fit_rss['friendly']} KiB, bad tokens {bad_rss} KiB, do-nothing {floor_rss} KiB")
     return 0
 
 

@@ -5,7 +5,9 @@
 // to 25 figures; and data-file texts. Every text goes through convert_real (which takes the
 // short way where it settles the value) and through the general way alone, and both must
 // give the same failure and the same bits; where the text's digits and power are known the
-// short way is also asked directly, and counted when it settles the value.
+// short way is also asked directly, and counted when it settles the value. A text of 18
+// characters or fewer, whose digits are taken without counting them, is also read as the same
+// text with zeros in front, whose digits are counted, and both must give the same number.
 //
 // Usage: convert_short_way_check [texts] [seed]   (exit status 1 on any mismatch)
 #include <atomic>
@@ -23,6 +25,7 @@
 #include "numeric/decimal_to_real.h"
 #include "numeric/number_conversion.h"
 #include "numeric/short_decimal_to_real.h"
+#include "support/counted_digits.h"
 
 namespace {
 
@@ -145,6 +148,16 @@ void check(const Written& w, std::mt19937_64& rng, Tally& tally) {
         show(text, "convert_real");
     }
     settled_by_short_way(w, text, general, general_failure, tally);
+    if (text.size() <= static_cast<std::size_t>(linefit::SIGNIFICANT_DIGITS)) {
+        linefit::DecimalNumber uncounted;
+        linefit::DecimalNumber counted;
+        const NumberFailure uncounted_failure = linefit::read_decimal_text(text, uncounted);
+        const NumberFailure counted_failure = linefit::test::read_counted(text, counted);
+        if (!linefit::test::same_reading(uncounted_failure, uncounted, counted_failure, counted)) {
+            ++tally.mismatches;
+            show(text, "uncounted digits");
+        }
+    }
 }
 
 double random_real(std::mt19937_64& rng, std::uint32_t low_bits, std::uint32_t high_bits) {

@@ -197,8 +197,9 @@ CommandLine read_command_line(int argc, const char* const* argv) {
         if (options.inputs.size() > 1) return usage_error("--plot draws one input, not several");
         if (options.group) return usage_error("--plot draws one fit; it does not go with -g");
         if (options.sums || options.merge) {
-            return usage_error("--plot draws the points it reads; it does not go with --sums or "
-                               "--merge");
+            return usage_error(
+                "--plot draws the points it reads; it does not go with --sums or "
+                "--merge");
         }
         // The picture's sample is chosen by line numbers, which a file read in parts counts
         // from each part's own start: a picture reads its one input on one thread.

@@ -82,6 +82,36 @@ inline const char* take_all_digits(const char* pos, const char* end, std::uint64
     return pos;
 }
 
+// The mantissa of a text that may hold more digits than count, from pos on: digits with at
+// most one point among them. Leading zeros only move the point (they leave `digits` at zero,
+// which is how they are told from significant digits); the first 18 significant digits make
+// `digits`, and later ones count as zeros, so those before the point raise `scale`. Returns
+// where the mantissa ends and tells whether it held a digit.
+inline const char* take_counted_mantissa(const char* pos, const char* end, std::uint64_t& digits,
+                                         int& scale, bool& seen_digit) {
+    int taken = 0;
+    const auto take_digits = [&](bool after_point) {
+        for (; pos != end && is_digit(*pos); ++pos) {
+            if (taken < SIGNIFICANT_DIGITS) {
+                digits = digits * 10 + static_cast<std::uint64_t>(*pos - '0');
+                taken += digits != 0 ? 1 : 0;
+                if (after_point) --scale;
+            } else if (!after_point) {
+                ++scale;
+            }
+        }
+    };
+    const char* const mantissa = pos;
+    take_digits(false);
+    seen_digit = pos != mantissa;
+    if (pos != end && *pos == '.') {
+        const char* const fraction = ++pos;
+        take_digits(true);
+        seen_digit = seen_digit || pos != fraction;
+    }
+    return pos;
+}
+
 }  // namespace decimal_text_detail
 
 // Reads the written form: an optional sign; decimal digits with at most one decimal point;
@@ -106,41 +136,26 @@ inline NumberFailure read_decimal_text(std::string_view text, DecimalNumber& num
     }
 
     // 3. Mantissa: the first 18 significant digits make `digits`; `scale` is the power of ten
-    // they stand at. Leading zeros only move the point (they leave `digits` at zero, which
-    // is how they are told from significant digits); later digits count as zeros, so those
-    // before the point raise the scale. A text of 18 characters or fewer cannot hold more
-    // digits than count, and takes them without counting (the usual case).
+    // they stand at. A text of 18 characters or fewer cannot hold more digits than count,
+    // and takes them without counting (the usual case); a longer one counts them.
     std::uint64_t digits = 0;
     int scale = 0;
-    const bool may_drop = text.size() > SIGNIFICANT_DIGITS;
-    int taken = 0;  // counted only where digits may be dropped
-    const auto take_digits = [&](bool after_point) {
-        if (!may_drop) {
-            const char* const start = pos;
+    bool seen_digit = false;
+    if (text.size() <= static_cast<std::size_t>(SIGNIFICANT_DIGITS)) {
+        const char* const whole = pos;
+        pos = take_all_digits(pos, end, digits);
+        seen_digit = pos != whole;
+        if (pos != end && *pos == '.') {
+            const char* const fraction = ++pos;
             pos = take_all_digits(pos, end, digits);
-            if (after_point) scale -= static_cast<int>(pos - start);
-            return;
+            scale = static_cast<int>(fraction - pos);
+            seen_digit = seen_digit || pos != fraction;
         }
-        for (; pos != end && is_digit(*pos); ++pos) {
-            if (taken < SIGNIFICANT_DIGITS) {
-                digits = digits * 10 + static_cast<std::uint64_t>(*pos - '0');
-                taken += digits != 0 ? 1 : 0;
-                if (after_point) --scale;
-            } else if (!after_point) {
-                ++scale;
-            }
-        }
-    };
-    const char* const mantissa = pos;
-    take_digits(false);
-    bool seen_digit = pos != mantissa;
-    if (pos != end && *pos == '.') {
-        const char* const fraction = ++pos;
-        take_digits(true);
-        seen_digit = seen_digit || pos != fraction;
-        // A second point: malformed before any digit, left over (and failing below) after.
-        if (pos != end && *pos == '.' && !seen_digit) return NumberFailure::malformed_mantissa;
+    } else {
+        pos = take_counted_mantissa(pos, end, digits, scale, seen_digit);
     }
+    // A second point: malformed before any digit, left over (and failing below) after.
+    if (pos != end && *pos == '.' && !seen_digit) return NumberFailure::malformed_mantissa;
 
     // 4. Optional exponent: E or D, optional sign, digits; or a bare sign and digits.
     int exponent = 0;

@@ -17,6 +17,7 @@
 
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
+#include "support/counted_digits.h"
 #include "support/jsonl.h"
 
 namespace linefit {
@@ -156,6 +157,62 @@ TEST(WrittenForm, LengthLimitIsOneHundredCharacters) {
               NumberFailure::invalid_number);
     EXPECT_EQ(read_decimal_text(".." + std::string(99, '5'), number),
               NumberFailure::invalid_number);
+}
+
+// A text of up to 18 characters takes its digits without counting them, four at a time where
+// four are there, and reads as the same text with zeros in front, whose digits are counted one
+// by one: runs of 0 to 17 digits on either side of the point, at every offset from the text's
+// start, ended by the text's end or by a character that borders the digits in code (':' after
+// '9', '/' before '0') or that carries when 6 is added to it (0xFA to 0xFF), with a sign, an
+// exponent or neither.
+TEST(WrittenForm, UncountedDigitsReadAsCounted) {
+    std::mt19937_64 rng(1808);
+    const auto digit_run = [&](int length) {
+        std::string run;
+        for (int i = 0; i < length; ++i)
+            run += static_cast<char>('0' + (rng() % 4 == 0 ? 0 : rng() % 10));
+        return run;
+    };
+    const std::vector<std::string> signs = {"", "-", "+"};
+    const std::vector<std::string> ends = {"", "e5", "d-12", ":", "/", "\xFA", "\xFF", "x", "."};
+    for (const std::string& sign : signs) {
+        for (int whole = 0; whole <= 17; ++whole) {
+            for (int fraction = -1; fraction <= 17; ++fraction) {  // -1: no point
+                for (const std::string& end : ends) {
+                    std::string text = sign + digit_run(whole);
+                    if (fraction >= 0) text += "." + digit_run(fraction);
+                    text += end;
+                    if (text.size() > static_cast<std::size_t>(SIGNIFICANT_DIGITS)) continue;
+                    DecimalNumber fast{true, 77, 77};
+                    DecimalNumber counted{true, 77, 77};
+                    const NumberFailure fast_failure = read_decimal_text(text, fast);
+                    const NumberFailure counted_failure = test::read_counted(text, counted);
+                    ASSERT_TRUE(test::same_reading(fast_failure, fast, counted_failure, counted))
+                        << testing::PrintToString(text) << ": " << fast.digits << "e"
+                        << fast.exponent << " against " << counted.digits << "e"
+                        << counted.exponent;
+                }
+            }
+        }
+    }
+}
+
+TEST(WrittenForm, LongDigitRunsGiveTheirDigits) {
+    struct Case {
+        std::string text;
+        std::uint64_t digits;
+        int exponent;
+    };
+    for (const Case& c :
+         {Case{"12345678", 12345678, 0}, Case{"123456789", 123456789, 0},
+          Case{"12345678.9", 123456789, -1}, Case{"1.23456789", 123456789, -8},
+          Case{"-0.000012345678", 12345678, -12}, Case{"999999999999999999", 999999999999999999, 0},
+          Case{"00000000.00000001", 1, -8}, Case{"87654321e-3", 87654321, -3}}) {
+        DecimalNumber number;
+        ASSERT_EQ(read_decimal_text(c.text, number), NumberFailure::none) << c.text;
+        EXPECT_EQ(number.digits, c.digits) << c.text;
+        EXPECT_EQ(number.exponent, c.exponent) << c.text;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

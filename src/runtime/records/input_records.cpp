@@ -210,21 +210,10 @@ bool reads_typed_lines(const Unit& unit) {
 
 }  // namespace
 
-void start_read(Runtime& rt, Unit& unit) {
-    if (unit.is_device() && unit.output_pending()) {
-        prepare_console_read(rt, unit);
-        unit.input.filled_length = 0;
-        unit.input.read_position = 0;
-    }
-}
-
-void give_up_input(const Runtime& rt, Unit& unit) {
-    if (!unit.is_device()) return;
-    unit.input.at_end_of_file = false;
-    if (rt.units.shared_console && &unit == &rt.units.console_input) {
-        unit.input.filled_length = 0;
-        unit.input.read_position = 0;
-    }
+void start_read_after_write(Runtime& rt, Unit& unit) {
+    prepare_console_read(rt, unit);
+    unit.input.filled_length = 0;
+    unit.input.read_position = 0;
 }
 
 IoFailure refill_buffer(Unit& unit) {
@@ -241,7 +230,7 @@ IoFailure refill_buffer(Unit& unit) {
     return reads_typed_lines(unit) ? refill_from_terminal(unit) : refill_from_blocks(unit);
 }
 
-IoFailure next_record(Unit& unit) {
+IoFailure skip_to_next_record(Unit& unit) {
     if (reads_typed_lines(unit)) {
         if (unit.input.read_position == 0 && unit.input.filled_length == 0) {
             // Nothing taken yet: the statement still consumes one typed line.

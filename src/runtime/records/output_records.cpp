@@ -139,11 +139,6 @@ void finish_console_read(Unit& console) {
     console.output.line_state = LineState::at_line_start;
 }
 
-void drop_record(Unit& unit) {
-    unit.output.record_fill = 0;
-    unit.output.line_control_applied = false;
-}
-
 void end_console_line(Runtime& rt, Unit& console) {
     if (!console.output_pending()) return;
     deliver_unfinished_record(rt, console);

@@ -62,6 +62,9 @@ void end_console_line(Runtime& rt, Unit& console);
 void settle_owed_line(Runtime& rt, Unit& unit);
 
 // A statement that failed gives up the record it was building; the line state stays.
-void drop_record(Unit& unit);
+inline void drop_record(Unit& unit) {
+    unit.output.record_fill = 0;
+    unit.output.line_control_applied = false;
+}
 
 }  // namespace linefit

@@ -8,14 +8,6 @@
 
 namespace linefit {
 
-void begin_statement(Runtime& rt, StatementKind kind, ReadFlags flags) {
-    StatementState& s = rt.statement;
-    s.kind = kind;
-    s.unit = nullptr;
-    s.flags = flags;
-    s.open_name_length = 0;
-}
-
 namespace {
 
 std::string_view report_unit_name(const Runtime& rt) {

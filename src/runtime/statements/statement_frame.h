@@ -11,7 +11,13 @@
 namespace linefit {
 
 // Step 1 of every statement: record its kind and flags; no unit yet, no failure.
-void begin_statement(Runtime& rt, StatementKind kind, ReadFlags flags = {});
+inline void begin_statement(Runtime& rt, StatementKind kind, ReadFlags flags = {}) {
+    StatementState& s = rt.statement;
+    s.kind = kind;
+    s.unit = nullptr;
+    s.flags = flags;
+    s.open_name_length = 0;
+}
 
 // Records the unit the statement has looked up (shown in a report, given up on failure).
 inline void set_statement_unit(Runtime& rt, Unit* unit) {

@@ -50,13 +50,6 @@ platform::SystemError open_by_name(Unit& unit, std::string_view path) {
     return error;
 }
 
-UnitSlot* slot_of(Runtime& rt, Integer number) {
-    for (UnitSlot& slot : rt.units.slots) {
-        if (slot.connected && slot.number == number) return &slot;
-    }
-    return nullptr;
-}
-
 UnitSlot* free_slot(Runtime& rt) {
     for (UnitSlot& slot : rt.units.slots) {
         if (!slot.connected) return &slot;
@@ -72,7 +65,7 @@ IoFailure slot_for(Runtime& rt, Integer number, UnitSlot*& slot) {
         number > std::numeric_limits<std::int16_t>::max()) {
         return raise_io_failure(IoFailure::invalid_open);
     }
-    UnitSlot* const connected = slot_of(rt, number);
+    UnitSlot* const connected = connected_slot(rt, number);
     slot = connected != nullptr ? connected : free_slot(rt);
     if (slot == nullptr) return raise_io_failure(IoFailure::too_many_units);
     return IoFailure::none;
@@ -94,17 +87,6 @@ void connect_console(Runtime& rt) {
     rt.units.shared_console = input_is_terminal && output_is_terminal;
     make_console_unit(rt.units.console_input, rt.streams.input, input_is_terminal);
     make_console_unit(rt.units.console_output, rt.streams.output, false);
-}
-
-Unit* find_unit(Runtime& rt, UnitId unit, Direction direction) {
-    auto console = [&]() -> Unit* {
-        return direction == Direction::input ? &rt.units.console_for_input()
-                                             : &rt.units.console_for_output();
-    };
-    if (unit.is_star) return console();
-    UnitSlot* slot = slot_of(rt, unit.number);
-    if (slot == nullptr) return nullptr;
-    return slot->unit.connection.stands_for_console ? console() : &slot->unit;
 }
 
 std::string_view trim_name(std::string_view name) {
@@ -169,7 +151,7 @@ IoFailure connect_stream(Runtime& rt, Integer number, std::string_view name,
 }
 
 void release_unit(Runtime& rt, Integer number) {
-    UnitSlot* const slot = slot_of(rt, number);
+    UnitSlot* const slot = connected_slot(rt, number);
     if (slot == nullptr) return;
     Unit& unit = *find_unit(rt, unit_number(number), Direction::output);
     settle_owed_line(rt, unit);

@@ -22,8 +22,25 @@ enum class Direction : std::uint8_t { input, output };
 // input and standard output are both terminals, one Unit per direction otherwise.
 void connect_console(Runtime& rt);
 
+// The slot unit `number` is connected in, or nullptr.
+inline UnitSlot* connected_slot(Runtime& rt, Integer number) {
+    for (UnitSlot& slot : rt.units.slots) {
+        if (slot.connected && slot.number == number) return &slot;
+    }
+    return nullptr;
+}
+
 // The Unit a statement on `unit` works on, or nullptr when the number is not connected.
-Unit* find_unit(Runtime& rt, UnitId unit, Direction direction);
+// Inline: every statement looks its unit up, a data file's reads thousands of times.
+inline Unit* find_unit(Runtime& rt, UnitId unit, Direction direction) {
+    if (!unit.is_star) {
+        UnitSlot* const slot = connected_slot(rt, unit.number);
+        if (slot == nullptr) return nullptr;
+        if (!slot->unit.connection.stands_for_console) return &slot->unit;
+    }
+    return direction == Direction::input ? &rt.units.console_for_input()
+                                         : &rt.units.console_for_output();
+}
 
 // Leading blanks removed, then trailing ones; only the blank counts, tabs stay.
 std::string_view trim_name(std::string_view name);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "numeric/number_conversion.h"
 #include "runtime/records/input_records.h"
@@ -54,14 +55,87 @@ IoFailure io_failure_of(NumberFailure failure) {
     return IoFailure::none;
 }
 
-// The run of characters that only join a plain value, taken from the record in one loop:
-// the same as taking them one by one below, without the tests that none of them needs. Stops
-// at the end of the buffered input and when the value text is full, where the loop below
-// takes over.
+// Where the blanks and tabs from `at` on end (at `end` at the latest).
+[[gnu::always_inline]] inline const unsigned char* past_blanks(const unsigned char* at,
+                                                               const unsigned char* end) {
+    while (at != end && (*at == ' ' || *at == '\t'))
+        ++at;
+    return at;
+}
+
+// Copies the characters that only join a plain value, from `at` up to the first that shapes
+// the value or to `limit`, into `into`; returns where it stopped. Four at a time while four
+// are there (one test each, one test of the bounds), then one by one.
+[[gnu::always_inline]] inline const unsigned char* copy_plain_run(const unsigned char* at,
+                                                                  const unsigned char* limit,
+                                                                  char* into) {
+    while (limit - at >= 4) {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            if (SHAPES_VALUE[at[i]]) return at + i;
+            into[i] = static_cast<char>(at[i]);
+        }
+        at += 4;
+        into += 4;
+    }
+    while (at != limit && !SHAPES_VALUE[*at])
+        *into++ = static_cast<char>(*at++);
+    return at;
+}
+
+// The run of characters that only join a plain value, taken from what the window holds in
+// one loop: the same as taking them one by one in scan_by_characters, without the tests that
+// none of them needs. Stops at a character that shapes the value, at the end of the buffered
+// input and when the value text is full, where scan_by_characters takes over.
 void take_plain_run(Unit& unit, ScannerState& state) {
-    state.value_length +=
-        take_chars_before(unit, SHAPES_VALUE, state.value_text.data() + state.value_length,
-                          VALUE_TEXT_CAPACITY - state.value_length);
+    const std::span<const unsigned char> input = buffered_input(unit);
+    const unsigned char* const from = input.data();
+    const int room = VALUE_TEXT_CAPACITY - state.value_length;
+    const unsigned char* const limit = from + std::min(static_cast<int>(input.size()), room);
+    const int taken = static_cast<int>(
+        copy_plain_run(from, limit, state.value_text.data() + state.value_length) - from);
+    take_buffered(unit, taken);
+    state.value_length += taken;
+}
+
+// Blanks and tabs before a value (or after a comma among them) are passed over; those the
+// window holds are taken here in one loop, and scan_by_characters passes over any others
+// one by one.
+void skip_blanks(Unit& unit) {
+    const std::span<const unsigned char> input = buffered_input(unit);
+    const unsigned char* const from = input.data();
+    take_buffered(unit, static_cast<int>(past_blanks(from, from + input.size()) - from));
+}
+
+// The end of a plain value at the character c that follows it, when c is a separator: a
+// blank or tab, a comma or a slash is taken as the value's separator, and a record end moves
+// the unit to the next record and counts as a blank (the value ended with its record).
+// `ended` tells whether c ended the value; if not, nothing was taken.
+IoFailure end_plain_value(Unit& unit, ScannerState& state, unsigned char c, bool& ended) {
+    ended = true;
+    switch (c) {
+        case ' ':
+        case '\t':
+            take_buffered(unit, 1);
+            state.last_separator = BLANK_SEPARATOR;
+            return IoFailure::none;
+        case ',':
+            take_buffered(unit, 1);
+            state.last_separator = COMMA_SEPARATOR;
+            return IoFailure::none;
+        case '/':
+            take_buffered(unit, 1);
+            state.last_separator = SLASH_SEPARATOR;
+            return IoFailure::none;
+        case CARRIAGE_RETURN:
+        case LINE_FEED:
+            state.ended_with_record = true;
+            state.last_separator = BLANK_SEPARATOR;
+            return next_record(unit);
+        default:
+            ended = false;
+            return IoFailure::none;
+    }
 }
 
 // Inside apostrophes, the character c: a doubled apostrophe is one; a single one closes the
@@ -152,12 +226,9 @@ Mark take_mark(ScannerState& state, char c, bool count_read) {
     }
 }
 
-}  // namespace
-
-IoFailure scan_value(Unit& unit, ScannerState& state) {
-    state.ended_with_record = false;
-    state.value_form = ValueForm::plain_value;
-    clear_value(state);
+// The rest of a value, character by character, by every rule of the scanner, from wherever
+// the unit stands in it: the general way, which scan_value's usual case stands in for.
+[[gnu::noinline]] IoFailure scan_by_characters(Unit& unit, ScannerState& state) {
     bool count_read = false;  // a repeat count and its "*" were read for this value
     for (;;) {
         if (state.value_form == ValueForm::plain_value) take_plain_run(unit, state);
@@ -191,12 +262,49 @@ IoFailure scan_value(Unit& unit, ScannerState& state) {
             case Mark::ends_value:
                 return IoFailure::none;
             case Mark::passed:
+                // After a passed blank or comma, the blanks that follow are passed too.
+                if (c == ' ' || c == '\t' || c == ',') skip_blanks(unit);
                 continue;
             case Mark::none:
                 append(state, c);  // any other character belongs to the value
                 break;
         }
     }
+}
+
+}  // namespace
+
+IoFailure scan_value(Unit& unit, ScannerState& state) {
+    state.ended_with_record = false;
+    state.value_form = ValueForm::plain_value;
+    clear_value(state);
+    // The usual value, a plain one ended by a separator the window holds, is taken here as
+    // the rules take it, in tight loops over the buffered input: the blanks before it are
+    // passed (a new value is scanned only when no repeat is pending), and so is the end of a
+    // record that holds nothing more; then the characters that only join a plain value make
+    // its text, and the separator after them ends it. Anything else, and a value the window
+    // does not hold to its end, goes on character by character.
+    for (;;) {
+        const std::span<const unsigned char> input = buffered_input(unit);
+        const unsigned char* const end = input.data() + input.size();
+        const unsigned char* const start = past_blanks(input.data(), end);
+        const unsigned char* const limit =
+            end - start > VALUE_TEXT_CAPACITY ? start + VALUE_TEXT_CAPACITY : end;
+        const unsigned char* const stop = copy_plain_run(start, limit, state.value_text.data());
+        take_buffered(unit, static_cast<int>(stop - input.data()));
+        state.value_length = static_cast<int>(stop - start);
+        if (stop == end) break;
+        if (stop == start) {
+            if (!ends_record_content(*stop)) break;
+            LINEFIT_FORWARD_FAILURE(next_record(unit));
+            continue;
+        }
+        bool ended = false;
+        LINEFIT_FORWARD_FAILURE(end_plain_value(unit, state, *stop, ended));
+        if (ended) return IoFailure::none;
+        break;
+    }
+    return scan_by_characters(unit, state);
 }
 
 IoFailure give_real(const ScannerState& state, Real& item) {
