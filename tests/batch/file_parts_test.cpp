@@ -119,7 +119,8 @@ TEST(FileParts, AStrictFailureInALaterPartIsNumberedFromTheFilesStart) {
     strict.strict = true;
     const Outcome whole = fit_cut(file.path(), strict, {});
     ASSERT_EQ(whole.records.front().error, "line 401: y in column 2 is not a number: \"oops\"");
-    for (const std::uint64_t cut : {std::uint64_t{100}, text.size() / 2, text.size() - 20})
+    const std::uint64_t size = text.size();
+    for (const std::uint64_t cut : {std::uint64_t{100}, size / 2, size - 20})
         expect_same(whole, fit_cut(file.path(), strict, {cut}), "cut at " + std::to_string(cut));
 }
 
