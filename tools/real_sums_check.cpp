@@ -43,7 +43,23 @@ struct Tally {
     std::uint64_t sums = 0;     // sums compared (four a point in a point set)
     std::uint64_t settled = 0;  // of them, settled by the short way itself
     std::uint64_t mismatches = 0;
+
+    void add(const Tally& part) {
+        cases += part.cases;
+        sums += part.sums;
+        settled += part.settled;
+        mismatches += part.mismatches;
+    }
 };
+
+void print_tally(const char* name, const Tally& tally) {
+    std::printf(
+        "%-28s %11llu cases, %11llu sums, %11llu settled by the short way, "
+        "%llu mismatches\n",
+        name, static_cast<unsigned long long>(tally.cases),
+        static_cast<unsigned long long>(tally.sums), static_cast<unsigned long long>(tally.settled),
+        static_cast<unsigned long long>(tally.mismatches));
+}
 
 std::mutex report_lock;
 int shown = 0;
@@ -194,29 +210,11 @@ int main(int argc, char** argv) {
     Tally all;
     for (int f = 0; f < FAMILIES; ++f) {
         Tally sum;
-        for (const auto& worker : tallies) {
-            const Tally& part = worker[static_cast<std::size_t>(f)];
-            sum.cases += part.cases;
-            sum.sums += part.sums;
-            sum.settled += part.settled;
-            sum.mismatches += part.mismatches;
-        }
-        std::printf(
-            "%-28s %11llu cases, %11llu sums, %11llu settled by the short way, "
-            "%llu mismatches\n",
-            FAMILY_NAMES[f], static_cast<unsigned long long>(sum.cases),
-            static_cast<unsigned long long>(sum.sums), static_cast<unsigned long long>(sum.settled),
-            static_cast<unsigned long long>(sum.mismatches));
-        all.cases += sum.cases;
-        all.sums += sum.sums;
-        all.settled += sum.settled;
-        all.mismatches += sum.mismatches;
+        for (const auto& worker : tallies)
+            sum.add(worker[static_cast<std::size_t>(f)]);
+        print_tally(FAMILY_NAMES[f], sum);
+        all.add(sum);
     }
-    std::printf(
-        "%-28s %11llu cases, %11llu sums, %11llu settled by the short way, "
-        "%llu mismatches\n",
-        "all", static_cast<unsigned long long>(all.cases),
-        static_cast<unsigned long long>(all.sums), static_cast<unsigned long long>(all.settled),
-        static_cast<unsigned long long>(all.mismatches));
+    print_tally("all", all);
     return all.mismatches == 0 ? 0 : 1;
 }
