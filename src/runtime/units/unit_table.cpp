@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
+#include <new>
 
 #include "platform/system.h"
 #include "runtime/records/output_records.h"
@@ -21,7 +23,9 @@ void set_name(Unit& unit, std::string_view name) {
 }
 
 void make_console_unit(Unit& unit, platform::ByteStream* stream, bool terminal_input) {
-    unit = Unit{};
+    // Made in place, its buffers left as they are: a Unit made aside and copied would touch a
+    // copy's worth of stack and the buffers' every byte.
+    ::new (&unit) Unit{};
     set_name(unit, CONSOLE_NAME);
     unit.connection.given = stream;
     unit.connection.kind = UnitKind::device;
@@ -75,7 +79,7 @@ IoFailure slot_for(Runtime& rt, Integer number, UnitSlot*& slot) {
 void install(Runtime& rt, UnitSlot& slot, Integer number, const Unit& fresh) {
     if (slot.connected) release_unit(rt, number);
     slot.number = static_cast<std::int16_t>(number);
-    slot.unit = fresh;
+    std::construct_at(slot.unit, fresh);
     slot.connected = true;
 }
 
@@ -155,11 +159,10 @@ void release_unit(Runtime& rt, Integer number) {
     if (slot == nullptr) return;
     Unit& unit = *find_unit(rt, unit_number(number), Direction::output);
     settle_owed_line(rt, unit);
-    if (slot->unit.connection.owns_opened()) {
-        platform::close_handle(slot->unit.connection.opened.handle());
+    if (slot->unit->connection.owns_opened()) {
+        platform::close_handle(slot->unit->connection.opened.handle());
     }
-    slot->unit = Unit{};
-    slot->connected = false;
+    slot->connected = false;  // its room is left as it is until the slot is taken again
 }
 
 IoFailure failure_of_open(platform::SystemError error) {

@@ -36,7 +36,7 @@ inline Unit* find_unit(Runtime& rt, UnitId unit, Direction direction) {
     if (!unit.is_star) {
         UnitSlot* const slot = connected_slot(rt, unit.number);
         if (slot == nullptr) return nullptr;
-        if (!slot->unit.connection.stands_for_console) return &slot->unit;
+        if (!slot->unit->connection.stands_for_console) return slot->unit;
     }
     return direction == Direction::input ? &rt.units.console_for_input()
                                          : &rt.units.console_for_output();

@@ -25,19 +25,38 @@ struct Streams {
     platform::ByteStream* error = nullptr;
 };
 
+// The memory of a numbered slot's Unit, left as it is until a unit is connected there: a run
+// writes to the pages of the units it connects and no others. (Made on the stack, twenty
+// Units made up front would touch some fifty kilobytes, which costs a short run more than
+// its data file's reading of its first numbers.)
+struct UnitRoom {
+    UnitRoom() {}  // holds no Unit yet
+    union {
+        Unit unit;
+    };
+};
+
 struct UnitSlot {
     bool connected = false;
     std::int16_t number = 0;
-    Unit unit;
+    Unit* unit = nullptr;  // the slot's room; a Unit lives there while the slot is connected
 };
 
 // Slot 0, the console, is one Unit when standard input and output are both terminals and
-// two (one per direction) otherwise.
+// two (one per direction) otherwise. The numbered slots' Units live in rooms apart from the
+// slots themselves, so that looking for a slot reads one small array.
 struct UnitTable {
+    UnitTable() {
+        for (std::size_t i = 0; i < slots.size(); ++i) slots[i].unit = &rooms[i].unit;
+    }
+    UnitTable(const UnitTable&) = delete;  // its slots point into its own rooms
+    UnitTable& operator=(const UnitTable&) = delete;
+
     bool shared_console = false;
     Unit console_input;
     Unit console_output;  // unused while shared_console is set
     std::array<UnitSlot, UNIT_SLOTS> slots;
+    std::array<UnitRoom, UNIT_SLOTS> rooms;
 
     Unit& console_for_input() { return console_input; }
     Unit& console_for_output() { return shared_console ? console_input : console_output; }

@@ -38,23 +38,23 @@ TEST_P(DeviceNames, ConnectTheirDevice) {
     ASSERT_EQ(test::open_taking_failure(c.rt, 1, k.name), IoFailure::none);
     const UnitSlot& slot = c.rt.units.slots[0];
     ASSERT_TRUE(slot.connected);
-    EXPECT_EQ(slot.unit.unit_name(), k.unit_name);
-    EXPECT_EQ(slot.unit.connection.kind, UnitKind::device);
-    EXPECT_EQ(slot.unit.window_size(), CONSOLE_BUFFER_SIZE);
-    EXPECT_EQ(slot.unit.connection.stands_for_console, k.console);
+    EXPECT_EQ(slot.unit->unit_name(), k.unit_name);
+    EXPECT_EQ(slot.unit->connection.kind, UnitKind::device);
+    EXPECT_EQ(slot.unit->window_size(), CONSOLE_BUFFER_SIZE);
+    EXPECT_EQ(slot.unit->connection.stands_for_console, k.console);
     if (k.console) {
         EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::input), &c.rt.units.console_input);
         EXPECT_EQ(find_unit(c.rt, unit_number(1), Direction::output),
                   &c.rt.units.console_for_output());
     }
     if (k.console) {
-        EXPECT_EQ(slot.unit.connection.given, nullptr);
+        EXPECT_EQ(slot.unit->connection.given, nullptr);
     } else if (k.stream == 1) {
-        EXPECT_EQ(slot.unit.connection.given, c.rt.streams.output);
+        EXPECT_EQ(slot.unit->connection.given, c.rt.streams.output);
     } else if (k.stream == 2) {
-        EXPECT_EQ(slot.unit.connection.given, c.rt.streams.error);
+        EXPECT_EQ(slot.unit->connection.given, c.rt.streams.error);
     }
-    EXPECT_EQ(slot.unit.connection.owns_opened(), k.stream == 0 && !k.console);
+    EXPECT_EQ(slot.unit->connection.owns_opened(), k.stream == 0 && !k.console);
     close_unit(c.rt, 1);
 }
 
@@ -81,7 +81,7 @@ TEST(DeviceNames, NulReadsAsEndOfInputAtOnce) {
     ConsoleCapture c;
     ASSERT_EQ(test::open_taking_failure(c.rt, 1, "NUL"), IoFailure::none);
     char byte;
-    EXPECT_EQ(c.rt.units.slots[0].unit.connection.stream().read(&byte, 1).count, 0);
+    EXPECT_EQ(c.rt.units.slots[0].unit->connection.stream().read(&byte, 1).count, 0);
     close_unit(c.rt, 1);
 }
 

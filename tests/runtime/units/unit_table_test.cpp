@@ -47,7 +47,7 @@ class FileNames : public ::testing::Test {
 TEST_F(FileNames, AnExistingFileIsConnectedAndLeftUnchanged) {
     const std::string path = dir.write("pts.dat", "1 2\n3 4\n");
     ASSERT_EQ(test::open_taking_failure(c.rt, 1, path), IoFailure::none);
-    const Unit& unit = c.rt.units.slots[0].unit;
+    const Unit& unit = *c.rt.units.slots[0].unit;
     EXPECT_EQ(unit.connection.kind, UnitKind::sequential_file);
     EXPECT_EQ(unit.window_size(), FILE_BUFFER_SIZE);
     EXPECT_TRUE(unit.connection.owns_opened());
@@ -66,7 +66,7 @@ TEST_F(FileNames, OpenStatementTrimsTheTypedName) {
     typed.resize(40 > typed.size() ? 40 : typed.size() + 5, ' ');
     open_unit(c.rt, 1, typed, "OLD");
     ASSERT_TRUE(c.rt.units.slots[0].connected);
-    EXPECT_EQ(c.rt.units.slots[0].unit.unit_name(), path);
+    EXPECT_EQ(c.rt.units.slots[0].unit->unit_name(), path);
 }
 
 TEST_F(FileNames, OpenStatementLooksAtTheFirst81CharactersOnly) {
@@ -75,7 +75,7 @@ TEST_F(FileNames, OpenStatementLooksAtTheFirst81CharactersOnly) {
     ASSERT_EQ(path.size(), 81u);
     open_unit(c.rt, 1, path + "tail beyond the limit", "OLD");
     ASSERT_TRUE(c.rt.units.slots[0].connected);
-    EXPECT_EQ(c.rt.units.slots[0].unit.unit_name(), path);
+    EXPECT_EQ(c.rt.units.slots[0].unit->unit_name(), path);
 }
 
 struct BadNameCase {
@@ -129,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UnitTable, AFailedOpenLeavesTheConnectionAsItWas) {
     ConsoleCapture c;
     ASSERT_EQ(test::open_taking_failure(c.rt, 1, "NUL"), IoFailure::none);
-    const int handle = c.rt.units.slots[0].unit.connection.opened.handle();
+    const int handle = c.rt.units.slots[0].unit->connection.opened.handle();
     EXPECT_EQ(test::open_taking_failure(c.rt, 1, "/nonexistent/for/sure"),
               IoFailure::file_not_found);
     EXPECT_EQ(test::connected_slots(c.rt), 1);
-    EXPECT_EQ(c.rt.units.slots[0].unit.connection.opened.handle(), handle);
+    EXPECT_EQ(c.rt.units.slots[0].unit->connection.opened.handle(), handle);
     EXPECT_TRUE(is_open_handle(handle));
     close_unit(c.rt, 1);
 }
@@ -141,7 +141,7 @@ TEST(UnitTable, AFailedOpenLeavesTheConnectionAsItWas) {
 TEST(UnitTable, OpeningAConnectedNumberAgainReplacesItsConnection) {
     ConsoleCapture c;
     ASSERT_EQ(test::open_taking_failure(c.rt, 1, "NUL"), IoFailure::none);
-    const int old_handle = c.rt.units.slots[0].unit.connection.opened.handle();
+    const int old_handle = c.rt.units.slots[0].unit->connection.opened.handle();
     ASSERT_EQ(test::open_taking_failure(c.rt, 1, "ERR"), IoFailure::none);
     EXPECT_EQ(test::connected_slots(c.rt), 1);
     EXPECT_FALSE(is_open_handle(old_handle));
