@@ -47,7 +47,8 @@ struct UnitSlot {
 // slots themselves, so that looking for a slot reads one small array.
 struct UnitTable {
     UnitTable() {
-        for (std::size_t i = 0; i < slots.size(); ++i) slots[i].unit = &rooms[i].unit;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            slots[i].unit = &rooms[i].unit;
     }
     UnitTable(const UnitTable&) = delete;  // its slots point into its own rooms
     UnitTable& operator=(const UnitTable&) = delete;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/run/protected_run.h"
@@ -146,6 +147,88 @@ TEST(ReadStatements, LoadingLoopComesToAnEnd) {
     // The retry after x starts at 5, which takes the 6 of the next line as its y.
     EXPECT_EQ(outcomes, "12 34 E 56 89 ");
 }
+
+// The loading loop's reads, made as HandledListReads or as read_list statements with both
+// outcomes handled: each read's outcome, the bits of the values it left, and where the input
+// stands after it must be the same, however the data is written and whatever it is read from.
+enum class DataSource : std::uint8_t {
+    file,           // a sequential file on a stream
+    terminal_file,  // a sequential file whose stream is a terminal, one typed line a refill
+    console,        // unit 1 opened on CON, the console shared by a terminal: a device
+    unconnected,    // unit 1 not connected at all
+};
+
+struct HandledReadsCase {
+    const char* name;
+    std::string data;
+    DataSource source = DataSource::file;
+    std::size_t pieces = 0;  // the stream hands out at most this many bytes a read (0: all)
+};
+
+class HandledReadsTable : public ::testing::TestWithParam<HandledReadsCase> {};
+
+std::string load_trace(const HandledReadsCase& k, bool handled) {
+    test::TerminalCapture terminal;
+    MemoryStream file(k.data);
+    if (k.source == DataSource::terminal_file) file.as_terminal();
+    if (k.pieces > 0) file.in_pieces(k.pieces);
+    Runtime& rt = terminal.rt;
+    Unit* unit = nullptr;
+    if (k.source == DataSource::console) {
+        terminal.type(k.data);
+        open_unit(rt, 1, "CON", "OLD");
+        unit = &terminal.console();
+    } else if (k.source != DataSource::unconnected) {
+        unit = &test::connect_sequential(rt, file);
+        unit->connection.terminal_input = k.source == DataSource::terminal_file;
+    }
+    std::optional<HandledListReads> reads;
+    if (handled) reads.emplace(rt, DATA);
+    std::string trace;
+    for (int read = 0; read < 200; ++read) {
+        Real x = -1.0f, y = -2.0f;
+        Real* const items[] = {&x, &y};
+        const ReadStatus status =
+            handled ? reads->read(items) : read_list(rt, DATA, items, {true, true});
+        trace += std::to_string(static_cast<int>(status)) + ":" + std::to_string(real_bits(x)) +
+                 "," + std::to_string(real_bits(y));
+        if (unit != nullptr) {
+            trace += "@" + std::to_string(unit->input.read_position) + "/" +
+                     std::to_string(unit->input.filled_length);
+        }
+        trace += " ";
+        if (status == ReadStatus::end_of_file) break;
+    }
+    return trace + terminal.screen();
+}
+
+TEST_P(HandledReadsTable, AreReadListStatements) {
+    const HandledReadsCase& k = GetParam();
+    const std::string general = load_trace(k, false);
+    EXPECT_EQ(load_trace(k, true), general);
+    if (k.source != DataSource::unconnected) {
+        EXPECT_NE(general.find(std::to_string(static_cast<int>(ReadStatus::end_of_file)) + ":"),
+                  std::string::npos)
+            << "the data never came to its end";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, HandledReadsTable,
+    ::testing::Values(
+        HandledReadsCase{"points", "1 2\r\n3,4\r\n-5.5e1 6d-2\n7\n8\n"},
+        HandledReadsCase{"bad_tokens", "abc xyz 1.5.5 -e qq 12x (1) 'a' 0* \r\n1 2\r\n"},
+        HandledReadsCase{"repeats_nulls_slash", "2*3.5\n,4\n5/ 9\n3*\n1 2*\n0*3 7 8\n"},
+        HandledReadsCase{"quoted_and_parenthesised", "'1' 2\n(3, 4) 5\n'x\ny' 6 7\n"},
+        HandledReadsCase{"filler_and_no_line_end",
+                         "1 2\n\x1a\x1a"
+                         "3 4\x1a"},
+        HandledReadsCase{"in_pieces", "12.5 13 abc 14,15\r\n16 1e40 17 18\n", DataSource::file, 3},
+        HandledReadsCase{"terminal_file", "1 2\nabc 3\n4 5 6\n\n7\n8\n", DataSource::terminal_file},
+        HandledReadsCase{"console", "1 2\nabc 3\n4 5 6\n\n7 x\n8\n", DataSource::console},
+        HandledReadsCase{"unconnected", "1 2\n", DataSource::unconnected},
+        HandledReadsCase{"empty", ""}),
+    test::case_name);
 
 // Keyboard reads on a shared console: one Real per read, no flags.
 class KeyboardReads : public ::testing::Test {
