@@ -1,5 +1,7 @@
 // Fuzz target: a data file of any bytes, read two values at a time as the dialogue reads it,
-// until end of file. Every read must return, and the loop must end.
+// until end of file, by read_list statements and by the loading loop's reads side by side.
+// Every read must return, both ways must give the same outcomes and values, and the loop must
+// end.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,21 +20,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Runtime rt;
     rt.streams = {&console, &console, &console};
     const RunOutcome outcome = run_protected(rt, [&] {
+        // The file twice: unit 1 read by read_list statements, unit 2 by the loading loop's
+        // HandledListReads, which must give the same outcome and values read for read.
         open_unit(rt, 1, path, "OLD");
+        open_unit(rt, 2, path, "OLD");
+        HandledListReads loading(rt, unit_number(2));
         Real x = 0.0f;
         Real y = 0.0f;
+        Real loaded_x = 0.0f;
+        Real loaded_y = 0.0f;
         const std::array<Real*, 2> items{&x, &y};
+        const std::array<Real*, 2> loaded_items{&loaded_x, &loaded_y};
         // Each read that does not reach the end takes at least one character, so a file of
         // n bytes can take no more than n + 1 reads.
         for (std::size_t reads = 0;; ++reads) {
             if (reads > size + 1) std::abort();
             const ReadStatus status = read_list(rt, unit_number(1), items, ReadFlags{true, true});
+            if (loading.read(loaded_items) != status) std::abort();
+            if (real_bits(loaded_x) != real_bits(x) || real_bits(loaded_y) != real_bits(y)) {
+                std::abort();
+            }
             if (status == ReadStatus::end_of_file) break;
             if (status != ReadStatus::ok && status != ReadStatus::error) std::abort();
             if (status == ReadStatus::ok && (real_bits(x) & 0x7F800000u) == 0x7F800000u) {
                 std::abort();
             }
         }
+        close_unit(rt, 2);
         close_unit(rt, 1);
     });
     // No read of a readable file may end the run.

@@ -40,6 +40,18 @@ constexpr std::array<bool, 256> SHAPES_VALUE = [] {
     return table;
 }();
 
+// The characters a number text may start with: a digit, a sign, the point, or an exponent
+// letter (a text without mantissa digits stands for zero: E5 reads as 0). A text that starts
+// with any other character fails conversion as invalid_number, which give_real raises
+// without converting: such a text is the usual word in a data file.
+constexpr std::array<bool, 256> STARTS_NUMBER = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : "0123456789+-.EeDd")
+        table[c] = true;
+    table[0] = false;  // the string's own end
+    return table;
+}();
+
 // The failure a number text raises, by why it gives no Real.
 IoFailure io_failure_of(NumberFailure failure) {
     switch (failure) {
@@ -226,12 +238,19 @@ Mark take_mark(ScannerState& state, char c, bool count_read) {
     }
 }
 
+// A run of characters that only join a plain value, taken before each next character of one.
+void take_any_plain_run(Unit& unit, ScannerState& state) {
+    if (state.value_form == ValueForm::plain_value) take_plain_run(unit, state);
+}
+
 // The rest of a value, character by character, by every rule of the scanner, from wherever
-// the unit stands in it: the general way, which scan_value's usual case stands in for.
+// the unit stands in it: the general way, which scan_value's usual case stands in for. The
+// unit stands at a character that shapes the value, at the end of the buffered input or past
+// what the value text holds, so the first character is taken as it comes; before each later
+// one, a plain value's run of characters is taken in one loop.
 [[gnu::noinline]] IoFailure scan_by_characters(Unit& unit, ScannerState& state) {
     bool count_read = false;  // a repeat count and its "*" were read for this value
-    for (;;) {
-        if (state.value_form == ValueForm::plain_value) take_plain_run(unit, state);
+    for (;; take_any_plain_run(unit, state)) {
         unsigned char c = 0;
         LINEFIT_FORWARD_FAILURE(next_char(unit, c));
 
@@ -314,6 +333,9 @@ IoFailure give_real(const ScannerState& state, Real& item) {
     }
     // No number is longer than the text the scanner keeps.
     if (state.value_too_long) return raise_io_failure(IoFailure::invalid_number);
+    if (!STARTS_NUMBER[static_cast<unsigned char>(state.value_text[0])]) {
+        return raise_io_failure(IoFailure::invalid_number);
+    }
     Real value = 0.0f;
     if (const NumberFailure f = convert_real(state.text(), value); f != NumberFailure::none) {
         return raise_io_failure(io_failure_of(f));

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "numeric/number_conversion.h"
 #include "runtime/records/input_records.h"
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
@@ -193,6 +195,39 @@ TEST(ListRetry, QuotedValueWithDoubledApostropheAndLineEnd) {
     EXPECT_EQ(last.failure, IoFailure::none);
     EXPECT_EQ(real_hex(last.x), real_hex(2));
     EXPECT_EQ(real_hex(last.y), real_hex(8));
+}
+
+// A plain value fails, or gives its Real, exactly as conversion takes its text, whatever
+// character it starts with (give_real turns a word away without converting it): each byte
+// in front of a few number texts, and alone.
+TEST(GiveReal, FailsAsConversionDoesWhateverTheFirstCharacter) {
+    const auto failure_of = [](NumberFailure f) {
+        switch (f) {
+            case NumberFailure::none:
+                return IoFailure::none;
+            case NumberFailure::malformed_mantissa:
+                return IoFailure::malformed_mantissa;
+            case NumberFailure::invalid_number:
+                return IoFailure::invalid_number;
+            case NumberFailure::real_overflow:
+                return IoFailure::real_overflow;
+        }
+        return IoFailure::none;
+    };
+    for (int first = 0; first < 256; ++first) {
+        for (const std::string tail :
+             {"", "5", "1.5", ".5", "e5", "5e", "+5", ".", "..5", "9e99"}) {
+            const std::string text = static_cast<char>(first) + tail;
+            SCOPED_TRACE("byte " + std::to_string(first) + " then \"" + tail + "\"");
+            ScannerState state;
+            std::copy(text.begin(), text.end(), state.value_text.begin());
+            state.value_length = static_cast<int>(text.size());
+            Real given = UNCHANGED;
+            Real converted = UNCHANGED;
+            EXPECT_EQ(give_real(state, given), failure_of(convert_real(text, converted)));
+            EXPECT_EQ(real_bits(given), real_bits(converted));
+        }
+    }
 }
 
 }  // namespace
