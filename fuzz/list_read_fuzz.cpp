@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "platform/byte_stream.h"
 #include "runtime/run/protected_run.h"
+#include "runtime/statements/handled_list_reads.h"
 #include "runtime/statements/statement.h"
 #include "runtime/vocabulary/runtime.h"
 

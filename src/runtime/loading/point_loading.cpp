@@ -1,6 +1,7 @@
 // The loading of a data file.
 #include "runtime/loading/point_loading.h"
 
+#include "runtime/statements/handled_list_reads.h"
 #include "runtime/statements/statement.h"
 
 namespace linefit {

@@ -47,18 +47,6 @@ ReadStatus read_list(Runtime& rt, UnitId unit, std::span<Real* const> items, Rea
     return settle(rt, read_list_statement(rt, unit, items));
 }
 
-HandledListReads::HandledListReads(Runtime& rt, UnitId unit)
-    : rt_(rt), unit_(find_unit(rt, unit, Direction::input)) {
-    begin_statement(rt, StatementKind::read, ReadFlags{true, true});
-    set_statement_unit(rt, unit_);
-}
-
-ReadStatus HandledListReads::read(std::span<Real* const> items) {
-    if (unit_ == nullptr) return settle(rt_, raise_io_failure(IoFailure::read_failed));
-    start_read(rt_, *unit_);
-    return settle(rt_, read_list_values(*unit_, items));
-}
-
 ReadStatus read_formatted(Runtime& rt, UnitId unit, Format format, std::span<const TextRef> items,
                           ReadFlags flags) {
     begin_statement(rt, StatementKind::read, flags);

@@ -14,7 +14,6 @@
 namespace linefit {
 
 struct Runtime;
-struct Unit;
 
 void write_list(Runtime& rt, UnitId unit, std::span<const IoItem> items);
 void write_formatted(Runtime& rt, UnitId unit, Format format, std::span<const IoItem> items);
@@ -23,21 +22,6 @@ ReadStatus read_formatted(Runtime& rt, UnitId unit, Format format, std::span<con
                           ReadFlags flags = {});
 void open_unit(Runtime& rt, Integer unit, std::string_view file_name, std::string_view status);
 void close_unit(Runtime& rt, Integer unit);
-
-// A run of list-directed READ statements on one unit, each with both outcomes handled, with
-// no other statement among them (a data file's loading): the unit is looked up, and the
-// statements' frame set up, once for the run. Each read() is then one READ as read_list
-// makes it, with the same outcome and leaving the unit where read_list would: a failure is
-// settled by the frame and comes back as the statement's outcome.
-class HandledListReads {
-  public:
-    HandledListReads(Runtime& rt, UnitId unit);
-    ReadStatus read(std::span<Real* const> items);
-
-  private:
-    Runtime& rt_;
-    Unit* unit_;  // none when the number is not connected: every read then fails
-};
 
 // OPEN of a stream its caller opened itself (a data file, standard input): the unit reads it
 // as a sequential file, named `name` in reports. No name is looked up and nothing is opened;

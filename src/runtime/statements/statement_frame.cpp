@@ -1,8 +1,6 @@
-// The statement frame and the settling of a raised failure.
+// The statement frame: the report of a failure a statement does not handle.
 #include "runtime/statements/statement_frame.h"
 
-#include "runtime/records/input_records.h"
-#include "runtime/records/output_records.h"
 #include "runtime/run/reports.h"
 #include "runtime/units/device_names.h"
 
@@ -21,21 +19,8 @@ std::string_view report_unit_name(const Runtime& rt) {
 
 }  // namespace
 
-ReadStatus settle_io_failure(Runtime& rt, IoFailure kind) {
-    StatementState& s = rt.statement;
-    if (s.unit != nullptr) {
-        // The unit stops what this statement was doing with it; the line it owes stays owed.
-        drop_record(*s.unit);
-        give_up_input(rt, *s.unit);
-    }
-
-    // A handled failure, such as each bad value of a data file, goes back as an outcome; only
-    // a reported one needs the unit's name.
-    const bool end_of_file = kind == IoFailure::unexpected_end_of_file;
-    const bool handled = s.flags.handles_error || (end_of_file && s.flags.handles_end);
-    if (!handled) report_io_failure(rt, kind, s.kind, report_unit_name(rt));
-
-    return end_of_file ? ReadStatus::end_of_file : ReadStatus::error;
+void report_unhandled_failure(Runtime& rt, IoFailure kind) {
+    report_io_failure(rt, kind, rt.statement.kind, report_unit_name(rt));
 }
 
 }  // namespace linefit

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/run/protected_run.h"
+#include "runtime/statements/handled_list_reads.h"
 #include "runtime/statements/statement.h"
 #include "runtime/units/unit_table.h"
 #include "support/case_names.h"
