@@ -40,17 +40,27 @@ constexpr std::array<bool, 256> SHAPES_VALUE = [] {
     return table;
 }();
 
-// The characters a number text may start with: a digit, a sign, the point, or an exponent
-// letter (a text without mantissa digits stands for zero: E5 reads as 0). A text that starts
-// with any other character fails conversion as invalid_number, which give_real raises
-// without converting: such a text is the usual word in a data file.
-constexpr std::array<bool, 256> STARTS_NUMBER = [] {
+// The characters a number text may end with: a digit, the point, or a sign (a lone sign
+// reads as zero; an exponent ends with a digit). A text that ends with any other character
+// fails conversion, as invalid_number unless it starts with two points, after a sign or not,
+// where the second point fails it first as malformed_mantissa.
+constexpr std::array<bool, 256> ENDS_NUMBER = [] {
     std::array<bool, 256> table{};
-    for (const unsigned char c : "0123456789+-.EeDd")
+    for (const unsigned char c : "0123456789.+-")
         table[c] = true;
     table[0] = false;  // the string's own end
     return table;
 }();
+
+// Whether the non-empty text fails conversion as invalid_number by its last character alone,
+// as the usual word in a data file does; give_real then raises that failure without
+// converting. A text that may start with two points is left to conversion.
+[[gnu::always_inline]] inline bool fails_by_its_end(std::string_view text) {
+    if (ENDS_NUMBER[static_cast<unsigned char>(text.back())]) return false;
+    // The text holds two characters or more when it starts with a sign: a lone sign ends it.
+    const char first = text.front();
+    return first != '.' && !((first == '+' || first == '-') && text[1] == '.');
+}
 
 // The failure a number text raises, by why it gives no Real.
 IoFailure io_failure_of(NumberFailure failure) {
@@ -326,22 +336,29 @@ IoFailure scan_value(Unit& unit, ScannerState& state) {
     return scan_by_characters(unit, state);
 }
 
-IoFailure give_real(const ScannerState& state, Real& item) {
+namespace {
+
+// give_real, inline in the read of a list's items.
+[[gnu::always_inline]] inline IoFailure give_value(const ScannerState& state, Real& item) {
     if (state.is_null()) return IoFailure::none;
     if (state.value_form != ValueForm::plain_value) {
         return raise_io_failure(IoFailure::wrong_value_form);
     }
     // No number is longer than the text the scanner keeps.
     if (state.value_too_long) return raise_io_failure(IoFailure::invalid_number);
-    if (!STARTS_NUMBER[static_cast<unsigned char>(state.value_text[0])]) {
-        return raise_io_failure(IoFailure::invalid_number);
-    }
+    if (fails_by_its_end(state.text())) return raise_io_failure(IoFailure::invalid_number);
     Real value = 0.0f;
     if (const NumberFailure f = convert_real(state.text(), value); f != NumberFailure::none) {
         return raise_io_failure(io_failure_of(f));
     }
     item = value;
     return IoFailure::none;
+}
+
+}  // namespace
+
+IoFailure give_real(const ScannerState& state, Real& item) {
+    return give_value(state, item);
 }
 
 IoFailure read_list_values(Unit& unit, std::span<Real* const> items) {
@@ -352,7 +369,7 @@ IoFailure read_list_values(Unit& unit, std::span<Real* const> items) {
             --state.pending_repeat;  // the kept value again
         } else
             LINEFIT_FORWARD_FAILURE(scan_value(unit, state));
-        LINEFIT_FORWARD_FAILURE(give_real(state, *item));
+        LINEFIT_FORWARD_FAILURE(give_value(state, *item));
     }
     // A repeat still pending is dropped; the next statement starts at a new record.
     if (!state.ended_with_record) return next_record(unit);

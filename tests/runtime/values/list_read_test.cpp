@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "numeric/number_conversion.h"
 #include "runtime/records/input_records.h"
@@ -197,35 +198,50 @@ TEST(ListRetry, QuotedValueWithDoubledApostropheAndLineEnd) {
     EXPECT_EQ(real_hex(last.y), real_hex(8));
 }
 
-// A plain value fails, or gives its Real, exactly as conversion takes its text, whatever
-// character it starts with (give_real turns a word away without converting it): each byte
-// in front of a few number texts, and alone.
-TEST(GiveReal, FailsAsConversionDoesWhateverTheFirstCharacter) {
-    const auto failure_of = [](NumberFailure f) {
-        switch (f) {
-            case NumberFailure::none:
-                return IoFailure::none;
-            case NumberFailure::malformed_mantissa:
-                return IoFailure::malformed_mantissa;
-            case NumberFailure::invalid_number:
-                return IoFailure::invalid_number;
-            case NumberFailure::real_overflow:
-                return IoFailure::real_overflow;
-        }
-        return IoFailure::none;
-    };
-    for (int first = 0; first < 256; ++first) {
-        for (const std::string tail :
-             {"", "5", "1.5", ".5", "e5", "5e", "+5", ".", "..5", "9e99"}) {
-            const std::string text = static_cast<char>(first) + tail;
-            SCOPED_TRACE("byte " + std::to_string(first) + " then \"" + tail + "\"");
-            ScannerState state;
-            std::copy(text.begin(), text.end(), state.value_text.begin());
-            state.value_length = static_cast<int>(text.size());
-            Real given = UNCHANGED;
-            Real converted = UNCHANGED;
-            EXPECT_EQ(give_real(state, given), failure_of(convert_real(text, converted)));
-            EXPECT_EQ(real_bits(given), real_bits(converted));
+// A plain value fails, or gives its Real, exactly as conversion takes its text (give_real
+// turns a word away by its last character without converting it): every text of up
+// to four characters of those that make numbers and one that does not, and every byte alone
+// and at either end of a few number texts.
+IoFailure failure_of(NumberFailure f) {
+    switch (f) {
+        case NumberFailure::none:
+            return IoFailure::none;
+        case NumberFailure::malformed_mantissa:
+            return IoFailure::malformed_mantissa;
+        case NumberFailure::invalid_number:
+            return IoFailure::invalid_number;
+        case NumberFailure::real_overflow:
+            return IoFailure::real_overflow;
+    }
+    return IoFailure::none;
+}
+
+void expect_given_as_converted(const std::string& text) {
+    ScannerState state;
+    std::copy(text.begin(), text.end(), state.value_text.begin());
+    state.value_length = static_cast<int>(text.size());
+    Real given = UNCHANGED;
+    Real converted = UNCHANGED;
+    const IoFailure failure = give_real(state, given);
+    EXPECT_EQ(failure, failure_of(convert_real(text, converted))) << '"' << text << '"';
+    EXPECT_EQ(real_bits(given), real_bits(converted)) << '"' << text << '"';
+}
+
+TEST(GiveReal, FailsAsConversionDoesWhateverItsEnds) {
+    const std::string alphabet = "019.+-eEdDx";
+    std::vector<std::string> texts{""};
+    for (std::size_t start = 0; start < texts.size(); ++start) {
+        if (texts[start].size() == 4) break;
+        for (const char c : alphabet)
+            texts.push_back(texts[start] + c);
+    }
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        expect_given_as_converted(texts[i]);
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        for (const std::string tail : {"", "5", "1.5", ".5", "e5", "+5", ".", "..5", "9e99"}) {
+            expect_given_as_converted(c + tail);
+            expect_given_as_converted(tail + c);
         }
     }
 }
