@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "batch/fields.h"
 #include "batch/group_table.h"
 #include "batch/options.h"
+#include "batch/plain_lines.h"
 #include "batch/plot_sample.h"
 #include "batch/skipped_lines.h"
 
@@ -72,7 +74,10 @@ class InputReader {
     std::uint64_t points() const { return points_; }
 
     // Every point from here on also goes into the sample to draw.
-    void draw_into(PlotSample& sample) { plot_ = &sample; }
+    void draw_into(PlotSample& sample) {
+        plot_ = &sample;
+        plain_.reset();
+    }
 
     // The header's names of the x and y columns; empty without a header.
     std::string_view x_name() const { return column_name(x_column_); }
@@ -88,6 +93,14 @@ class InputReader {
         std::uint64_t count = 0;
     };
 
+    // A line read field by field: the general way, which settles the layout and decides
+    // every line that is not plain.
+    void read_line(std::string_view text, std::uint64_t number);
+    // Takes a plain line's point; false for a line that is not plain.
+    bool read_plain(std::string_view text);
+    // Once the layout is settled, plain lines are read in one walk where that can be: one
+    // group, and no picture to draw.
+    void start_plain_lines();
     ChosenFields chosen_fields(std::string_view text) const;
     void read_header_names(std::string_view text, std::uint64_t number);
     bool is_header(const ChosenFields& chosen, std::string_view text, std::uint64_t number);
@@ -121,6 +134,8 @@ class InputReader {
     std::uint64_t points_ = 0;
     std::string failure_;
     PlotSample* plot_ = nullptr;
+    std::optional<PlainLines> plain_;  // set once plain lines are read in one walk
+    bool plain_decided_ = false;       // whether start_plain_lines has looked
     std::uint64_t failure_line_ = 0;
     std::string failure_reason_;
 };
