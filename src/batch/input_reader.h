@@ -79,6 +79,13 @@ class InputReader {
         plain_.reset();
     }
 
+    // Every line read field by field, none in one walk: the reference that the tests and the
+    // fuzz target hold the one walk to.
+    void read_by_fields() {
+        plain_.reset();
+        plain_decided_ = true;
+    }
+
     // The header's names of the x and y columns; empty without a header.
     std::string_view x_name() const { return column_name(x_column_); }
     std::string_view y_name() const { return column_name(y_column_); }
