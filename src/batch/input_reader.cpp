@@ -94,14 +94,7 @@ void InputReader::set_last_column() {
     last_column_ = std::max({x_column_, y_column_, group_column_});
 }
 
-void InputReader::line(std::string_view text, std::uint64_t number) {
-    if (stopped()) return;
-    if (plain_ && read_plain(text)) return;
-    read_line(text, number);
-    if (!plain_decided_ && layout_settled()) start_plain_lines();
-}
-
-bool InputReader::read_plain(std::string_view text) {
+[[gnu::always_inline]] inline bool InputReader::read_plain(std::string_view text) {
     ExactSums& sums = only_group_->sums;
     std::int64_t x;
     std::int64_t y;
@@ -109,6 +102,13 @@ bool InputReader::read_plain(std::string_view text) {
     sums.add_units(x, y);
     ++points_;
     return true;
+}
+
+void InputReader::line(std::string_view text, std::uint64_t number) {
+    if (stopped()) return;
+    if (plain_ && read_plain(text)) return;
+    read_line(text, number);
+    if (!plain_decided_ && layout_settled()) start_plain_lines();
 }
 
 void InputReader::start_plain_lines() {

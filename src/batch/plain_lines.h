@@ -12,8 +12,10 @@
 // long number and every change of scale.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "batch/fields.h"
@@ -46,8 +48,9 @@ class PlainLines {
 
     // The line's x and y as integer counts of 10^-scale_x and 10^-scale_y units, when the line
     // is plain; false, with x and y left undefined, for any other line.
-    bool read(std::string_view line, int scale_x, int scale_y, std::int64_t& x,
-              std::int64_t& y) const {
+    // Inline into the reader's loop: it runs once a line.
+    [[gnu::always_inline]] bool read(std::string_view line, int scale_x, int scale_y,
+                                     std::int64_t& x, std::int64_t& y) const {
         const char* at = line.data();
         const char* const end = at + line.size();
         for (std::uint64_t column = 1;; ++column) {
@@ -60,7 +63,7 @@ class PlainLines {
             const bool is_y = column == y_column_;
             if (is_x || is_y) {
                 Number number;
-                at = read_number(at, end, number);
+                at = read_number(line.data(), at, end, number);
                 if (is_x && !units_at(number, scale_x, x)) return false;
                 if (is_y && !units_at(number, scale_y, y)) return false;
             } else {
@@ -85,9 +88,31 @@ class PlainLines {
     bool is_trimmed(char c) const { return c == ' ' || (c == '\t' && mark_ != '\t'); }
     bool ends_by_separator(char c) const { return runs_ ? (c == ' ' || c == '\t') : c == mark_; }
 
-    // Takes digits from `at` on into number.digits, and returns where they end. Past 19 digits
-    // the value wraps, but then the count is too large for it to be used.
-    static const char* take_digits(const char* at, const char* end, std::uint64_t& digits) {
+    // Takes digits from `at` on into `digits`, and returns where they end. Past 19 digits the
+    // value wraps, but then their count is too large for it to be used. Eight characters are
+    // looked at together; fewer than eight before the line's end are read as the last eight
+    // of the line (from `start` on) moved down, the bytes past its end reading as zeros.
+    static const char* take_digits(const char* start, const char* at, const char* end,
+                                   std::uint64_t& digits) {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (at != end && end - start >= 8) {
+                std::uint64_t chunk;
+                const auto left = end - at;
+                if (left >= 8) {
+                    std::memcpy(&chunk, at, sizeof chunk);
+                } else {
+                    std::memcpy(&chunk, end - 8, sizeof chunk);
+                    chunk >>= 8 * (8 - left);
+                }
+                const int count = leading_digits(chunk);
+                if (count == 0) return at;
+                // The digits moved to the top bytes: the bytes below read as leading zeros.
+                digits = digits * SHORT_POWERS_OF_TEN[count] +
+                         eight_digits((chunk - 0x3030303030303030) << (8 * (8 - count)));
+                at += count;
+                if (count < 8) return at;
+            }
+        }
         for (; at != end; ++at) {
             const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
             if (digit > 9) break;
@@ -96,18 +121,39 @@ class PlainLines {
         return at;
     }
 
+    // How many of eight characters, the first in the lowest byte, are digits before any other.
+    // A byte is a digit when its high half is 3 and adding 6 to its low half does not carry;
+    // `other` keeps a bit in the high half of every other byte, and none in a digit's.
+    static int leading_digits(std::uint64_t chunk) {
+        const std::uint64_t other =
+            ((chunk & 0xF0F0F0F0F0F0F0F0) ^ 0x3030303030303030) |
+            (((chunk & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0);
+        return other == 0 ? 8 : std::countr_zero(other) / 8;
+    }
+
+    // The value of eight digit values, one a byte, the first in the lowest: pairs of digits,
+    // then pairs of pairs, each step a multiply and add that no byte's sum carries out of.
+    static std::uint64_t eight_digits(std::uint64_t values) {
+        values = values * 10 + (values >> 8);
+        values = (((values & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32))) +
+                  (((values >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >>
+                 32;
+        return values & 0xFFFFFFFF;
+    }
+
     // An optional sign, digits, and at most one decimal mark among them; returns where they end.
-    const char* read_number(const char* at, const char* end, Number& number) const {
+    const char* read_number(const char* start, const char* at, const char* end,
+                            Number& number) const {
         if (*at == '-' || *at == '+') {
             number.negative = *at == '-';
             ++at;
         }
         const char* const whole = at;
-        at = take_digits(at, end, number.digits);
+        at = take_digits(start, at, end, number.digits);
         number.count = static_cast<std::size_t>(at - whole);
         if (at != end && *at == decimal_mark_) {
             const char* const fraction = ++at;
-            at = take_digits(at, end, number.digits);
+            at = take_digits(start, at, end, number.digits);
             number.decimals = static_cast<std::size_t>(at - fraction);
             number.count += number.decimals;
         }

@@ -39,7 +39,7 @@ class ExactSums {
 
     // Adds one point given as units at the fast sums' scales: the same as add() for values
     // whose units these are, without reading their decimal form again.
-    void add_units(std::int64_t x, std::int64_t y) {
+    [[gnu::always_inline]] void add_units(std::int64_t x, std::int64_t y) {
         ++fast_.count;
         fast_.x.add(x);
         fast_.y.add(y);
