@@ -6,7 +6,9 @@
 // nor a missing value); a header with a number in a chosen column is still taken as the header,
 // with a warning, so that no line is passed over unsaid. Every later line with fields gives its
 // point to its group's exact sums, or is skipped with its reason; with --strict the first skipped
-// line ends the input with a failure instead.
+// line ends the input with a failure instead. Once the layout is settled, a plain line (two
+// unquoted numbers of the usual form, plain_lines.h) gives its point in one walk; every other
+// line is read field by field, which the walk is held to give the same results as.
 //
 // A file read in parts on several threads has one reader for each part. The first part's
 // reader settles the layout as above; every later part starts after the line where the layout
