@@ -2,7 +2,9 @@
 // cut into blocks, and the exact sums taken the fast way must be the general way's, figure for
 // figure: the input's blank-separated tokens, taken two by two as points, go into both. Each
 // group's record of sums must read back to its sums, and every line of the input is offered
-// to the reader of such records, whose figures, when it takes one, must exist.
+// to the reader of such records, whose figures, when it takes one, must exist. Read without a
+// group column, with options and columns drawn from the first byte, the input must leave the
+// reader the same whether its plain lines are read in one walk or every line field by field.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "batch/input_reader.h"
 #include "batch/line_splitter.h"
 #include "batch/sums_records.h"
+#include "support/both_readings.h"
 #include "support/exact_points.h"
 
 namespace {
@@ -92,6 +95,17 @@ void check_fast_against_general(std::string_view text) {
     if (!test::same_figures(fit_figures(total), fit_figures(general))) std::abort();
 }
 
+void check_plain_lines(std::string_view text, std::uint8_t choice, std::size_t block) {
+    BatchOptions options;
+    options.decimal_comma = (choice & 1) != 0;
+    options.strict = (choice & 2) != 0;
+    options.x = ColumnChoice{static_cast<std::uint64_t>(1 + (choice >> 2) % 3), {}};
+    options.y = ColumnChoice{static_cast<std::uint64_t>(1 + (choice >> 4) % 3), {}};
+    const test::ReaderOutcome walk = test::read_outcome(text, options, false, block);
+    const test::ReaderOutcome fields = test::read_outcome(text, options, true, block);
+    if (!test::same_outcome(walk, fields)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_blocks(text, block);
     check_records(read_groups(text, text.size() + 1), text);
     check_fast_against_general(text);
+    check_plain_lines(text, data[0], block);
     return 0;
 }

@@ -76,6 +76,7 @@ InputReader::InputReader(const BatchOptions& options, std::string_view input_nam
     columns_known_ = true;
     header_decided_ = true;
     later_part_ = true;
+    start_plain_lines();
 }
 
 InputLayout InputReader::layout() const {
@@ -93,8 +94,31 @@ void InputReader::set_last_column() {
     last_column_ = std::max({x_column_, y_column_, group_column_});
 }
 
+[[gnu::always_inline]] inline bool InputReader::read_plain(std::string_view text) {
+    ExactSums& sums = only_group_->sums;
+    std::int64_t x;
+    std::int64_t y;
+    if (!plain_->read(text, sums.scale_x(), sums.scale_y(), x, y)) return false;
+    sums.add_units(x, y);
+    ++points_;
+    return true;
+}
+
 void InputReader::line(std::string_view text, std::uint64_t number) {
     if (stopped()) return;
+    if (plain_ && read_plain(text)) return;
+    read_line(text, number);
+    if (!plain_decided_ && layout_settled()) start_plain_lines();
+}
+
+void InputReader::start_plain_lines() {
+    plain_decided_ = true;
+    if (group_column_ != 0 || plot_ != nullptr) return;
+    if (!PlainLines::possible(separator_, decimal_mark_, x_column_, y_column_)) return;
+    plain_.emplace(separator_, decimal_mark_, x_column_, y_column_);
+}
+
+void InputReader::read_line(std::string_view text, std::uint64_t number) {
     if (separator_ == Separator::undecided) {
         separator_ = separator_of(text, options_.decimal_comma);
     }

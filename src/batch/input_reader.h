@@ -6,7 +6,9 @@
 // nor a missing value); a header with a number in a chosen column is still taken as the header,
 // with a warning, so that no line is passed over unsaid. Every later line with fields gives its
 // point to its group's exact sums, or is skipped with its reason; with --strict the first skipped
-// line ends the input with a failure instead.
+// line ends the input with a failure instead. Once the layout is settled, a plain line (two
+// unquoted numbers of the usual form, plain_lines.h) gives its point in one walk; every other
+// line is read field by field, which the walk is held to give the same results as.
 //
 // A file read in parts on several threads has one reader for each part. The first part's
 // reader settles the layout as above; every later part starts after the line where the layout
@@ -16,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "batch/fields.h"
 #include "batch/group_table.h"
 #include "batch/options.h"
+#include "batch/plain_lines.h"
 #include "batch/plot_sample.h"
 #include "batch/skipped_lines.h"
 
@@ -72,7 +76,17 @@ class InputReader {
     std::uint64_t points() const { return points_; }
 
     // Every point from here on also goes into the sample to draw.
-    void draw_into(PlotSample& sample) { plot_ = &sample; }
+    void draw_into(PlotSample& sample) {
+        plot_ = &sample;
+        plain_.reset();
+    }
+
+    // Every line read field by field, none in one walk: the reference that the tests and the
+    // fuzz target hold the one walk to.
+    void read_by_fields() {
+        plain_.reset();
+        plain_decided_ = true;
+    }
 
     // The header's names of the x and y columns; empty without a header.
     std::string_view x_name() const { return column_name(x_column_); }
@@ -88,6 +102,14 @@ class InputReader {
         std::uint64_t count = 0;
     };
 
+    // A line read field by field: the general way, which settles the layout and decides
+    // every line that is not plain.
+    void read_line(std::string_view text, std::uint64_t number);
+    // Takes a plain line's point; false for a line that is not plain.
+    bool read_plain(std::string_view text);
+    // Once the layout is settled, plain lines are read in one walk where that can be: one
+    // group, and no picture to draw.
+    void start_plain_lines();
     ChosenFields chosen_fields(std::string_view text) const;
     void read_header_names(std::string_view text, std::uint64_t number);
     bool is_header(const ChosenFields& chosen, std::string_view text, std::uint64_t number);
@@ -121,6 +143,8 @@ class InputReader {
     std::uint64_t points_ = 0;
     std::string failure_;
     PlotSample* plot_ = nullptr;
+    std::optional<PlainLines> plain_;  // set once plain lines are read in one walk
+    bool plain_decided_ = false;       // whether start_plain_lines has looked
     std::uint64_t failure_line_ = 0;
     std::string failure_reason_;
 };

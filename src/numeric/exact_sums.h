@@ -32,6 +32,22 @@ class ExactSums {
         }
     }
 
+    // The scales of the fast sums: a value is taken by add_units as an integer count of
+    // 10^-scale_x (x) or 10^-scale_y (y) units.
+    int scale_x() const { return fast_.scale_x; }
+    int scale_y() const { return fast_.scale_y; }
+
+    // Adds one point given as units at the fast sums' scales: the same as add() for values
+    // whose units these are, without reading their decimal form again.
+    [[gnu::always_inline]] void add_units(std::int64_t x, std::int64_t y) {
+        ++fast_.count;
+        fast_.x.add(x);
+        fast_.y.add(y);
+        fast_.xx.add_product(x, x);
+        fast_.xy.add_product(x, y);
+        fast_.yy.add_product(y, y);
+    }
+
     // Adds one point in big form (the general way).
     void add(const BigDecimal& x, const BigDecimal& y) { add_point(general_, x, y); }
 
@@ -61,15 +77,6 @@ class ExactSums {
         }
         const auto power = static_cast<std::int64_t>(SHORT_POWERS_OF_TEN[places]);
         return !__builtin_mul_overflow(value.significand, power, &units);
-    }
-
-    void add_units(std::int64_t x, std::int64_t y) {
-        ++fast_.count;
-        fast_.x.add(x);
-        fast_.y.add(y);
-        fast_.xx.add_product(x, x);
-        fast_.xy.add_product(x, y);
-        fast_.yy.add_product(y, y);
     }
 
     // A point the fast sums cannot take at their scales.
