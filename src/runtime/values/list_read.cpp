@@ -62,21 +62,6 @@ constexpr std::array<bool, 256> ENDS_NUMBER = [] {
     return first != '.' && !((first == '+' || first == '-') && text[1] == '.');
 }
 
-// The failure a number text raises, by why it gives no Real.
-IoFailure io_failure_of(NumberFailure failure) {
-    switch (failure) {
-        case NumberFailure::malformed_mantissa:
-            return IoFailure::malformed_mantissa;
-        case NumberFailure::invalid_number:
-            return IoFailure::invalid_number;
-        case NumberFailure::real_overflow:
-            return IoFailure::real_overflow;
-        case NumberFailure::none:
-            break;
-    }
-    return IoFailure::none;
-}
-
 // Where the blanks and tabs from `at` on end (at `end` at the latest).
 [[gnu::always_inline]] inline const unsigned char* past_blanks(const unsigned char* at,
                                                                const unsigned char* end) {
@@ -356,6 +341,20 @@ namespace {
 }
 
 }  // namespace
+
+IoFailure io_failure_of(NumberFailure failure) {
+    switch (failure) {
+        case NumberFailure::malformed_mantissa:
+            return IoFailure::malformed_mantissa;
+        case NumberFailure::invalid_number:
+            return IoFailure::invalid_number;
+        case NumberFailure::real_overflow:
+            return IoFailure::real_overflow;
+        case NumberFailure::none:
+            break;
+    }
+    return IoFailure::none;
+}
 
 IoFailure give_real(const ScannerState& state, Real& item) {
     return give_value(state, item);

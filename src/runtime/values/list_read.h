@@ -52,6 +52,9 @@ struct ScannerState {
 // it, with ended_with_record set), or right after the "*" of a failing repeat count.
 IoFailure scan_value(Unit& unit, ScannerState& state);
 
+// The failure a number text raises, by why conversion gives no Real (none for none).
+IoFailure io_failure_of(NumberFailure failure);
+
 // Gives the scanned value to a Real item: a null value leaves it unchanged; a parenthesised
 // or quoted value fails with wrong_value_form; a plain one is converted or fails.
 IoFailure give_real(const ScannerState& state, Real& item);

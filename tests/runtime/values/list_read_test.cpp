@@ -202,20 +202,6 @@ TEST(ListRetry, QuotedValueWithDoubledApostropheAndLineEnd) {
 // turns a word away by its last character without converting it): every text of up
 // to four characters of those that make numbers and one that does not, and every byte alone
 // and at either end of a few number texts.
-IoFailure failure_of(NumberFailure f) {
-    switch (f) {
-        case NumberFailure::none:
-            return IoFailure::none;
-        case NumberFailure::malformed_mantissa:
-            return IoFailure::malformed_mantissa;
-        case NumberFailure::invalid_number:
-            return IoFailure::invalid_number;
-        case NumberFailure::real_overflow:
-            return IoFailure::real_overflow;
-    }
-    return IoFailure::none;
-}
-
 void expect_given_as_converted(const std::string& text) {
     ScannerState state;
     std::copy(text.begin(), text.end(), state.value_text.begin());
@@ -223,7 +209,7 @@ void expect_given_as_converted(const std::string& text) {
     Real given = UNCHANGED;
     Real converted = UNCHANGED;
     const IoFailure failure = give_real(state, given);
-    EXPECT_EQ(failure, failure_of(convert_real(text, converted))) << '"' << text << '"';
+    EXPECT_EQ(failure, io_failure_of(convert_real(text, converted))) << '"' << text << '"';
     EXPECT_EQ(real_bits(given), real_bits(converted)) << '"' << text << '"';
 }
 
