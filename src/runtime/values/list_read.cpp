@@ -6,6 +6,7 @@
 #include <span>
 
 #include "numeric/number_conversion.h"
+#include "numeric/usual_number.h"
 #include "runtime/records/input_records.h"
 #include "runtime/values/repeat_count.h"
 #include "runtime/vocabulary/io_failure.h"
@@ -34,6 +35,17 @@ void clear_value(ScannerState& state) {
 constexpr std::array<bool, 256> SHAPES_VALUE = [] {
     std::array<bool, 256> table{};
     for (const unsigned char c : {' ', '\t', '(', ')', '\'', '*', ',', '/'})
+        table[c] = true;
+    table[CARRIAGE_RETURN] = true;
+    table[LINE_FEED] = true;
+    return table;
+}();
+
+// The characters that end a plain value as its separator (end_plain_value): blanks and tabs,
+// the comma, the slash and the record ends.
+constexpr std::array<bool, 256> SEPARATES_VALUE = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {' ', '\t', ',', '/'})
         table[c] = true;
     table[CARRIAGE_RETURN] = true;
     table[LINE_FEED] = true;
@@ -302,6 +314,15 @@ IoFailure scan_value(Unit& unit, ScannerState& state) {
         const std::span<const unsigned char> input = buffered_input(unit);
         const unsigned char* const end = input.data() + input.size();
         const unsigned char* const start = past_blanks(input.data(), end);
+        // The usual number, read where it stands when a separator follows it: the text the
+        // rules below would take as the value, and the Real conversion would make of it.
+        if (const unsigned char* const after = read_usual_number(start, end, state.number);
+            after != nullptr && SEPARATES_VALUE[*after]) {
+            take_buffered(unit, static_cast<int>(after - input.data()));
+            state.value_form = ValueForm::usual_number;
+            bool ended = false;
+            return end_plain_value(unit, state, *after, ended);
+        }
         const unsigned char* const limit =
             end - start > VALUE_TEXT_CAPACITY ? start + VALUE_TEXT_CAPACITY : end;
         const unsigned char* const stop = copy_plain_run(start, limit, state.value_text.data());
@@ -325,6 +346,10 @@ namespace {
 
 // give_real, inline in the read of a list's items.
 [[gnu::always_inline]] inline IoFailure give_value(const ScannerState& state, Real& item) {
+    if (state.value_form == ValueForm::usual_number) {
+        item = state.number;
+        return IoFailure::none;
+    }
     if (state.is_null()) return IoFailure::none;
     if (state.value_form != ValueForm::plain_value) {
         return raise_io_failure(IoFailure::wrong_value_form);

@@ -24,7 +24,14 @@ namespace linefit {
 inline constexpr int VALUE_TEXT_CAPACITY = 260;
 static_assert(VALUE_TEXT_CAPACITY > static_cast<int>(MAX_NUMBER_TEXT));
 
-enum class ValueForm : std::uint8_t { plain_value, parenthesised_value, quoted_value };
+// A usual_number is a plain value whose Real the scanner read where it stood, in one walk
+// (numeric/usual_number.h): `number` holds it and the value text is not kept.
+enum class ValueForm : std::uint8_t {
+    plain_value,
+    parenthesised_value,
+    quoted_value,
+    usual_number
+};
 
 inline constexpr char COMMA_SEPARATOR = ',';
 inline constexpr char BLANK_SEPARATOR = ' ';
@@ -37,6 +44,7 @@ struct ScannerState {
     int value_length = 0;
     bool value_too_long = false;  // the value had more characters than value_text holds
     ValueForm value_form = ValueForm::plain_value;
+    Real number = 0.0f;  // the Real of a usual_number
     std::uint16_t pending_repeat = 0;
     char last_separator = COMMA_SEPARATOR;
     bool ended_with_record = false;
@@ -44,7 +52,9 @@ struct ScannerState {
     std::string_view text() const {
         return {value_text.data(), static_cast<std::size_t>(value_length)};
     }
-    bool is_null() const { return value_length == 0 && !value_too_long; }
+    bool is_null() const {
+        return value_length == 0 && !value_too_long && value_form != ValueForm::usual_number;
+    }
 };
 
 // Scans the next value of the unit into the scanner state. Leaves the unit right after the
