@@ -201,22 +201,22 @@ void check_uncounted_digits(std::string_view text) {
     if (!linefit::test::same_reading(fast_failure, fast, counted_failure, counted)) std::abort();
 }
 
-// The text followed by a blank, read where it stands: where the walk stops at a character that
-// ends a value (the blank or one in the text), it must give convert_real's bits for the text
-// before it; where it declines it must leave its result alone.
+// The text followed by a blank, read where it stands: where the walk reads a number up to a
+// character that ends a value (the blank or one in the text), it must give convert_real's
+// bits for the text before it; where it declines it must leave its result alone.
 void check_walk(std::string_view text) {
     std::array<unsigned char, linefit::MAX_NUMBER_TEXT + 1> line{};
     if (text.size() > linefit::MAX_NUMBER_TEXT) return;
     text.copy(reinterpret_cast<char*>(line.data()), text.size());
     line[text.size()] = ' ';
     Real walked = linefit::real_from_bits(0xDEADBEEF);
+    const auto ends_value = [](unsigned char c) {
+        return std::string_view(" \t,/\r\n").find(static_cast<char>(c)) != std::string_view::npos;
+    };
     const unsigned char* const stop =
-        linefit::read_usual_number(line.data(), line.data() + text.size() + 1, walked);
+        linefit::read_usual_number(line.data(), line.data() + text.size() + 1, ends_value, walked);
     if (stop == nullptr) {
         if (linefit::real_bits(walked) != 0xDEADBEEF) std::abort();
-        return;
-    }
-    if (std::string_view(" \t,/\r\n").find(static_cast<char>(*stop)) == std::string_view::npos) {
         return;
     }
     Real converted = 0.0f;

@@ -142,7 +142,9 @@ void check_walk(const std::string& text, NumberFailure whole_failure, Real whole
     const std::string line = text + ' ';
     const auto* const from = reinterpret_cast<const unsigned char*>(line.data());
     Real walked = linefit::real_from_bits(0xDEADBEEF);
-    const unsigned char* const stop = linefit::read_usual_number(from, from + line.size(), walked);
+    const auto ends_value = [](unsigned char c) { return c == ' '; };
+    const unsigned char* const stop =
+        linefit::read_usual_number(from, from + line.size(), ends_value, walked);
     if (stop == nullptr) {
         if (linefit::real_bits(walked) != 0xDEADBEEF) {
             ++tally.mismatches;
@@ -150,7 +152,6 @@ void check_walk(const std::string& text, NumberFailure whole_failure, Real whole
         }
         return;
     }
-    if (*stop != ' ') return;
     ++tally.walked;
     if (whole_failure != NumberFailure::none ||
         linefit::real_bits(walked) != linefit::real_bits(whole)) {

@@ -7,6 +7,7 @@
 // scanner and to convert_real. Inline, so that a scanned value pays no call for it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "numeric/decimal_text.h"
@@ -38,20 +39,33 @@ template <typename Number>
     return pos;
 }
 
+// The characters a usual number starts with: a digit, a sign or the point.
+inline constexpr std::array<bool, 256> STARTS_NUMBER = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : "0123456789+-.")
+        table[c] = true;
+    table[0] = false;  // the string's own end
+    return table;
+}();
+
 }  // namespace usual_number_detail
 
 // Reads from `from` on, never at or past `end`, the usual number text: an optional sign,
 // decimal digits with at most one point among them (at least one digit, at most 18 in all),
 // and an optional exponent (E or D in either case with an optional sign, or a bare sign,
-// then one to four digits). When the text has that shape and the short way settles its
-// decimal number, stores the Real in `result` and returns where the text ends; otherwise
-// returns nullptr and leaves `result` as it was. The caller takes the Real only when the
-// character there ends a value: read_decimal_text would then read the same text, which holds
-// nothing after its exponent, into the same decimal number.
+// then one to four digits). When the text has that shape, the character after it ends a
+// value (`ends_value`, the caller's rule, asked before any conversion) and the short way
+// settles its decimal number, stores the Real in `result` and returns where the text ends;
+// otherwise returns nullptr and leaves `result` as it was. read_decimal_text would read the
+// same text, which holds nothing after its exponent, into the same decimal number.
+template <typename EndsValue>
 [[gnu::always_inline]] inline const unsigned char* read_usual_number(const unsigned char* from,
                                                                      const unsigned char* end,
+                                                                     EndsValue ends_value,
                                                                      Real& result) {
     using namespace usual_number_detail;
+    // A word is turned away by its first character, before any other step.
+    if (from == end || !STARTS_NUMBER[*from]) return nullptr;
     const unsigned char* pos = from;
     DecimalNumber number;
 
@@ -92,7 +106,8 @@ template <typename Number>
         number.exponent += exponent_negative ? -exponent : exponent;
     }
 
-    // Step 4: the short way, or nothing.
+    // Step 4: a value's end after the text, and the short way; or nothing.
+    if (pos == end || !ends_value(*pos)) return nullptr;
     if (!short_decimal_to_real(number, result)) return nullptr;
     return pos;
 }

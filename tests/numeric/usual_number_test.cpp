@@ -22,26 +22,24 @@ constexpr std::uint32_t UNTOUCHED = 0xDEADBEEF;
 constexpr std::string_view SEPARATORS = " \t,/\r\n";
 
 // Reads `text` followed by each separator; returns whether the walk read it to the separator.
-// Where it did, convert_real must read the text to the same bits; where it stopped short, the
-// text goes on with a character that is no separator; where it declined, `result` is as it
-// was.
+// Where it did, convert_real must read the text to the same bits; where it declined, its
+// result is as it was.
 bool check_walk(const std::string& text) {
     bool taken = false;
     for (const char separator : SEPARATORS) {
         const std::string line = text + separator;
         const auto* const from = reinterpret_cast<const unsigned char*>(line.data());
         Real walked = real_from_bits(UNTOUCHED);
-        const unsigned char* const stop = read_usual_number(from, from + line.size(), walked);
+        const auto ends_value = [](unsigned char c) {
+            return SEPARATORS.find(static_cast<char>(c)) != std::string_view::npos;
+        };
+        const unsigned char* const stop =
+            read_usual_number(from, from + line.size(), ends_value, walked);
         if (stop == nullptr) {
             EXPECT_EQ(real_bits(walked), UNTOUCHED) << '"' << text << '"';
             continue;
         }
-        const auto length = static_cast<std::size_t>(stop - from);
-        if (length < text.size()) {
-            EXPECT_EQ(SEPARATORS.find(text[length]), std::string_view::npos) << '"' << text << '"';
-            continue;
-        }
-        EXPECT_EQ(length, text.size()) << '"' << text << '"';
+        EXPECT_EQ(static_cast<std::size_t>(stop - from), text.size()) << '"' << text << '"';
         Real converted = real_from_bits(UNTOUCHED);
         EXPECT_EQ(convert_real(text, converted), NumberFailure::none) << '"' << text << '"';
         EXPECT_EQ(bits_hex(real_bits(walked)), bits_hex(real_bits(converted)))

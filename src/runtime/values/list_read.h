@@ -44,18 +44,22 @@ struct ScannerState {
     int value_length = 0;
     bool value_too_long = false;  // the value had more characters than value_text holds
     ValueForm value_form = ValueForm::plain_value;
-    Real number = 0.0f;  // the Real of a usual_number
     std::uint16_t pending_repeat = 0;
     char last_separator = COMMA_SEPARATOR;
     bool ended_with_record = false;
+    Real number;  // the Real of a usual_number, set with that form
 
     std::string_view text() const {
         return {value_text.data(), static_cast<std::size_t>(value_length)};
     }
-    bool is_null() const {
-        return value_length == 0 && !value_too_long && value_form != ValueForm::usual_number;
-    }
+    // Of a value kept as text: a usual_number is given before its text is asked about.
+    bool is_null() const { return value_length == 0 && !value_too_long; }
 };
+
+// Whether a value is first tried as the usual number, read where it stands (see ValueForm),
+// or scanned by the general rules alone. Both give the same values and failures and leave
+// the unit in the same place; the general way alone is cheaper where the values are words.
+enum class ValueScan : std::uint8_t { usual_numbers_first, general_only };
 
 // Scans the next value of the unit into the scanner state. Leaves the unit right after the
 // separator that ended the value (at the start of the next record when the record end ended
@@ -71,7 +75,16 @@ IoFailure give_real(const ScannerState& state, Real& item);
 
 // The items of a list-directed read, after start_read: each item gets the next value (a
 // repeated one while a repeat count is pending) until a slash leaves the rest unchanged; then
-// the rest of the record is skipped unless the last value ended with it.
-IoFailure read_list_values(Unit& unit, std::span<Real* const> items);
+// the rest of the record is skipped unless the last value ended with it. Each way of scanning
+// is its own loop, so that the general way alone pays nothing for the other.
+template <ValueScan Scan>
+IoFailure read_list_values_by(Unit& unit, std::span<Real* const> items);
+
+inline IoFailure read_list_values(Unit& unit, std::span<Real* const> items,
+                                  ValueScan scan = ValueScan::usual_numbers_first) {
+    return scan == ValueScan::usual_numbers_first
+               ? read_list_values_by<ValueScan::usual_numbers_first>(unit, items)
+               : read_list_values_by<ValueScan::general_only>(unit, items);
+}
 
 }  // namespace linefit
