@@ -6,7 +6,8 @@
 // and the short way that convert_real takes for the usual texts must give the general way's
 // bits exactly, both through convert_real and asked directly. A short text, whose digits are
 // taken without counting them, must read as the same text with zeros in front, whose digits
-// are counted one by one.
+// are counted one by one. The scanner's walk, reading the text where it stands before a
+// blank, must give convert_real's bits wherever it reads the text to the blank.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "numeric/decimal_to_real.h"
 #include "numeric/number_conversion.h"
 #include "numeric/short_decimal_to_real.h"
+#include "numeric/usual_number.h"
 #include "support/counted_digits.h"
 
 namespace {
@@ -199,6 +201,32 @@ void check_uncounted_digits(std::string_view text) {
     if (!linefit::test::same_reading(fast_failure, fast, counted_failure, counted)) std::abort();
 }
 
+// The text followed by a blank, read where it stands: where the walk reads a number up to a
+// character that ends a value (the blank or one in the text), it must give convert_real's
+// bits for the text before it; where it declines it must leave its result alone.
+void check_walk(std::string_view text) {
+    std::array<unsigned char, linefit::MAX_NUMBER_TEXT + 1> line{};
+    if (text.size() > linefit::MAX_NUMBER_TEXT) return;
+    text.copy(reinterpret_cast<char*>(line.data()), text.size());
+    line[text.size()] = ' ';
+    Real walked = linefit::real_from_bits(0xDEADBEEF);
+    const auto ends_value = [](unsigned char c) {
+        return std::string_view(" \t,/\r\n").find(static_cast<char>(c)) != std::string_view::npos;
+    };
+    const unsigned char* const stop =
+        linefit::read_usual_number(line.data(), line.data() + text.size() + 1, ends_value, walked);
+    if (stop == nullptr) {
+        if (linefit::real_bits(walked) != 0xDEADBEEF) std::abort();
+        return;
+    }
+    Real converted = 0.0f;
+    const auto length = static_cast<std::size_t>(stop - line.data());
+    if (linefit::convert_real(text.substr(0, length), converted) != NumberFailure::none) {
+        std::abort();
+    }
+    if (linefit::real_bits(walked) != linefit::real_bits(converted)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -213,5 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_against_general_way(text, failure, value);
     check_short_way_directly(data, size);
     check_uncounted_digits(text);
+    check_walk(text);
     return 0;
 }

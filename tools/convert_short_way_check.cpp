@@ -25,6 +25,7 @@
 #include "numeric/decimal_to_real.h"
 #include "numeric/number_conversion.h"
 #include "numeric/short_decimal_to_real.h"
+#include "numeric/usual_number.h"
 #include "support/counted_digits.h"
 
 namespace {
@@ -39,6 +40,7 @@ constexpr const char* FAMILY_NAMES[FAMILIES] = {"near a midpoint", "near a Real"
 struct Tally {
     std::uint64_t texts = 0;
     std::uint64_t settled = 0;  // by the short way, asked directly
+    std::uint64_t walked = 0;   // read where they stand by the scanner's walk
     std::uint64_t mismatches = 0;
 };
 
@@ -134,6 +136,30 @@ bool settled_by_short_way(const Written& w, const std::string& text, Real genera
     return true;
 }
 
+// The text read where it stands, as the scanner reads a value followed by a blank: where the
+// walk reads it to the blank, it must give convert_real's bits.
+void check_walk(const std::string& text, NumberFailure whole_failure, Real whole, Tally& tally) {
+    const std::string line = text + ' ';
+    const auto* const from = reinterpret_cast<const unsigned char*>(line.data());
+    Real walked = linefit::real_from_bits(0xDEADBEEF);
+    const auto ends_value = [](unsigned char c) { return c == ' '; };
+    const unsigned char* const stop =
+        linefit::read_usual_number(from, from + line.size(), ends_value, walked);
+    if (stop == nullptr) {
+        if (linefit::real_bits(walked) != 0xDEADBEEF) {
+            ++tally.mismatches;
+            show(text, "walk declined but changed the result");
+        }
+        return;
+    }
+    ++tally.walked;
+    if (whole_failure != NumberFailure::none ||
+        linefit::real_bits(walked) != linefit::real_bits(whole)) {
+        ++tally.mismatches;
+        show(text, "walk");
+    }
+}
+
 void check(const Written& w, std::mt19937_64& rng, Tally& tally) {
     const std::string text = text_of(w, rng);
     Real general = 0.0f;
@@ -148,6 +174,7 @@ void check(const Written& w, std::mt19937_64& rng, Tally& tally) {
         show(text, "convert_real");
     }
     settled_by_short_way(w, text, general, general_failure, tally);
+    check_walk(text, whole_failure, whole, tally);
     if (text.size() <= static_cast<std::size_t>(linefit::SIGNIFICANT_DIGITS)) {
         linefit::DecimalNumber uncounted;
         linefit::DecimalNumber counted;
@@ -257,19 +284,26 @@ int main(int argc, char** argv) {
         for (const auto& worker : tallies) {
             sum.texts += worker[static_cast<std::size_t>(f)].texts;
             sum.settled += worker[static_cast<std::size_t>(f)].settled;
+            sum.walked += worker[static_cast<std::size_t>(f)].walked;
             sum.mismatches += worker[static_cast<std::size_t>(f)].mismatches;
         }
-        std::printf("%-18s %12llu texts, %12llu settled by the short way, %llu mismatches\n",
-                    FAMILY_NAMES[f], static_cast<unsigned long long>(sum.texts),
-                    static_cast<unsigned long long>(sum.settled),
-                    static_cast<unsigned long long>(sum.mismatches));
+        std::printf(
+            "%-18s %12llu texts, %12llu settled by the short way, %12llu walked, %llu "
+            "mismatches\n",
+            FAMILY_NAMES[f], static_cast<unsigned long long>(sum.texts),
+            static_cast<unsigned long long>(sum.settled),
+            static_cast<unsigned long long>(sum.walked),
+            static_cast<unsigned long long>(sum.mismatches));
         all.texts += sum.texts;
         all.settled += sum.settled;
+        all.walked += sum.walked;
         all.mismatches += sum.mismatches;
     }
-    std::printf("%-18s %12llu texts, %12llu settled by the short way, %llu mismatches\n", "all",
-                static_cast<unsigned long long>(all.texts),
-                static_cast<unsigned long long>(all.settled),
-                static_cast<unsigned long long>(all.mismatches));
+    std::printf(
+        "%-18s %12llu texts, %12llu settled by the short way, %12llu walked, %llu "
+        "mismatches\n",
+        "all", static_cast<unsigned long long>(all.texts),
+        static_cast<unsigned long long>(all.settled), static_cast<unsigned long long>(all.walked),
+        static_cast<unsigned long long>(all.mismatches));
     return all.mismatches == 0 ? 0 : 1;
 }

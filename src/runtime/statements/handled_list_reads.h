@@ -27,14 +27,22 @@ class HandledListReads {
         if (unit_ == nullptr)
             return settle_io_failure(rt_, raise_io_failure(IoFailure::read_failed));
         start_read(rt_, *unit_);
-        const IoFailure failure = read_list_values(*unit_, items);
-        if (failure == IoFailure::none) return ReadStatus::ok;
+        const IoFailure failure = read_values_(*unit_, items);
+        if (failure == IoFailure::none) {
+            read_values_ = read_list_values_by<ValueScan::usual_numbers_first>;
+            return ReadStatus::ok;
+        }
+        read_values_ = read_list_values_by<ValueScan::general_only>;
         return settle_io_failure(rt_, failure);
     }
 
   private:
     Runtime& rt_;
     Unit* unit_;  // none when the number is not connected: every read then fails
+    // After a failed read the next one scans by the general rules alone: a file of words
+    // would pay for every value's try as a number, a file of numbers pays for one value.
+    IoFailure (*read_values_)(Unit&, std::span<Real* const>) =
+        read_list_values_by<ValueScan::usual_numbers_first>;
 };
 
 }  // namespace linefit

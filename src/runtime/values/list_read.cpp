@@ -6,6 +6,7 @@
 #include <span>
 
 #include "numeric/number_conversion.h"
+#include "numeric/usual_number.h"
 #include "runtime/records/input_records.h"
 #include "runtime/values/repeat_count.h"
 #include "runtime/vocabulary/io_failure.h"
@@ -37,6 +38,21 @@ constexpr std::array<bool, 256> SHAPES_VALUE = [] {
         table[c] = true;
     table[CARRIAGE_RETURN] = true;
     table[LINE_FEED] = true;
+    return table;
+}();
+
+// What each character does after a plain value (end_plain_value): blanks and tabs, the comma
+// and the slash are its separator, whose kind it gives; a record end ends it as RECORD_END;
+// every other character, 0, does not end it.
+constexpr char RECORD_END = '\n';
+constexpr std::array<char, 256> SEPARATOR_OF = [] {
+    std::array<char, 256> table{};
+    table[' '] = BLANK_SEPARATOR;
+    table['\t'] = BLANK_SEPARATOR;
+    table[','] = COMMA_SEPARATOR;
+    table['/'] = SLASH_SEPARATOR;
+    table[CARRIAGE_RETURN] = RECORD_END;
+    table[LINE_FEED] = RECORD_END;
     return table;
 }();
 
@@ -118,31 +134,19 @@ void skip_blanks(Unit& unit) {
 // blank or tab, a comma or a slash is taken as the value's separator, and a record end moves
 // the unit to the next record and counts as a blank (the value ended with its record).
 // `ended` tells whether c ended the value; if not, nothing was taken.
-IoFailure end_plain_value(Unit& unit, ScannerState& state, unsigned char c, bool& ended) {
-    ended = true;
-    switch (c) {
-        case ' ':
-        case '\t':
-            take_buffered(unit, 1);
-            state.last_separator = BLANK_SEPARATOR;
-            return IoFailure::none;
-        case ',':
-            take_buffered(unit, 1);
-            state.last_separator = COMMA_SEPARATOR;
-            return IoFailure::none;
-        case '/':
-            take_buffered(unit, 1);
-            state.last_separator = SLASH_SEPARATOR;
-            return IoFailure::none;
-        case CARRIAGE_RETURN:
-        case LINE_FEED:
-            state.ended_with_record = true;
-            state.last_separator = BLANK_SEPARATOR;
-            return next_record(unit);
-        default:
-            ended = false;
-            return IoFailure::none;
+[[gnu::always_inline]] inline IoFailure end_plain_value(Unit& unit, ScannerState& state,
+                                                        unsigned char c, bool& ended) {
+    const char separator = SEPARATOR_OF[c];
+    ended = separator != 0;
+    if (separator == 0) return IoFailure::none;
+    if (separator != RECORD_END) {
+        take_buffered(unit, 1);
+        state.last_separator = separator;
+        return IoFailure::none;
     }
+    state.ended_with_record = true;
+    state.last_separator = BLANK_SEPARATOR;
+    return next_record(unit);
 }
 
 // Inside apostrophes, the character c: a doubled apostrophe is one; a single one closes the
@@ -323,7 +327,29 @@ IoFailure scan_value(Unit& unit, ScannerState& state) {
 
 namespace {
 
-// give_real, inline in the read of a list's items.
+// scan_value, trying first the usual number where it stands (numeric/usual_number.h) after
+// the blanks before the value: when a value's separator follows it, the value is kept as its
+// Real and ended at that separator as scan_value would end it; otherwise nothing is taken
+// and scan_value scans the value.
+IoFailure scan_usual_value(Unit& unit, ScannerState& state) {
+    const std::span<const unsigned char> input = buffered_input(unit);
+    const unsigned char* const end = input.data() + input.size();
+    const unsigned char* const start = past_blanks(input.data(), end);
+    constexpr auto ends_value = [](unsigned char c) { return SEPARATOR_OF[c] != 0; };
+    const unsigned char* const after = read_usual_number(start, end, ends_value, state.number);
+    if (after == nullptr) return scan_value(unit, state);
+    take_buffered(unit, static_cast<int>(after - input.data()));
+    state.ended_with_record = false;
+    state.value_form = ValueForm::usual_number;
+    bool ended = false;
+    return end_plain_value(unit, state, *after, ended);
+}
+
+}  // namespace
+
+namespace {
+
+// give_real, inline in the read of a list's items; a usual number is given before it.
 [[gnu::always_inline]] inline IoFailure give_value(const ScannerState& state, Real& item) {
     if (state.is_null()) return IoFailure::none;
     if (state.value_form != ValueForm::plain_value) {
@@ -360,19 +386,33 @@ IoFailure give_real(const ScannerState& state, Real& item) {
     return give_value(state, item);
 }
 
-IoFailure read_list_values(Unit& unit, std::span<Real* const> items) {
+template <ValueScan Scan>
+IoFailure read_list_values_by(Unit& unit, std::span<Real* const> items) {
     ScannerState state;
     for (Real* item : items) {
         if (state.last_separator == SLASH_SEPARATOR && state.pending_repeat == 0) break;
         if (state.pending_repeat > 0) {
             --state.pending_repeat;  // the kept value again
-        } else
+        } else if constexpr (Scan == ValueScan::usual_numbers_first) {
+            LINEFIT_FORWARD_FAILURE(scan_usual_value(unit, state));
+        } else {
             LINEFIT_FORWARD_FAILURE(scan_value(unit, state));
+        }
+        if constexpr (Scan == ValueScan::usual_numbers_first) {
+            if (state.value_form == ValueForm::usual_number) {
+                *item = state.number;
+                continue;
+            }
+        }
         LINEFIT_FORWARD_FAILURE(give_value(state, *item));
     }
     // A repeat still pending is dropped; the next statement starts at a new record.
     if (!state.ended_with_record) return next_record(unit);
     return IoFailure::none;
 }
+
+template IoFailure read_list_values_by<ValueScan::usual_numbers_first>(Unit&,
+                                                                       std::span<Real* const>);
+template IoFailure read_list_values_by<ValueScan::general_only>(Unit&, std::span<Real* const>);
 
 }  // namespace linefit

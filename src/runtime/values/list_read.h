@@ -24,7 +24,14 @@ namespace linefit {
 inline constexpr int VALUE_TEXT_CAPACITY = 260;
 static_assert(VALUE_TEXT_CAPACITY > static_cast<int>(MAX_NUMBER_TEXT));
 
-enum class ValueForm : std::uint8_t { plain_value, parenthesised_value, quoted_value };
+// A usual_number is a plain value whose Real the scanner read where it stood, in one walk
+// (numeric/usual_number.h): `number` holds it and the value text is not kept.
+enum class ValueForm : std::uint8_t {
+    plain_value,
+    parenthesised_value,
+    quoted_value,
+    usual_number
+};
 
 inline constexpr char COMMA_SEPARATOR = ',';
 inline constexpr char BLANK_SEPARATOR = ' ';
@@ -40,12 +47,19 @@ struct ScannerState {
     std::uint16_t pending_repeat = 0;
     char last_separator = COMMA_SEPARATOR;
     bool ended_with_record = false;
+    Real number;  // the Real of a usual_number, set with that form
 
     std::string_view text() const {
         return {value_text.data(), static_cast<std::size_t>(value_length)};
     }
+    // Of a value kept as text: a usual_number is given before its text is asked about.
     bool is_null() const { return value_length == 0 && !value_too_long; }
 };
+
+// Whether a value is first tried as the usual number, read where it stands (see ValueForm),
+// or scanned by the general rules alone. Both give the same values and failures and leave
+// the unit in the same place; the general way alone is cheaper where the values are words.
+enum class ValueScan : std::uint8_t { usual_numbers_first, general_only };
 
 // Scans the next value of the unit into the scanner state. Leaves the unit right after the
 // separator that ended the value (at the start of the next record when the record end ended
@@ -61,7 +75,16 @@ IoFailure give_real(const ScannerState& state, Real& item);
 
 // The items of a list-directed read, after start_read: each item gets the next value (a
 // repeated one while a repeat count is pending) until a slash leaves the rest unchanged; then
-// the rest of the record is skipped unless the last value ended with it.
-IoFailure read_list_values(Unit& unit, std::span<Real* const> items);
+// the rest of the record is skipped unless the last value ended with it. Each way of scanning
+// is its own loop, so that the general way alone pays nothing for the other.
+template <ValueScan Scan>
+IoFailure read_list_values_by(Unit& unit, std::span<Real* const> items);
+
+inline IoFailure read_list_values(Unit& unit, std::span<Real* const> items,
+                                  ValueScan scan = ValueScan::usual_numbers_first) {
+    return scan == ValueScan::usual_numbers_first
+               ? read_list_values_by<ValueScan::usual_numbers_first>(unit, items)
+               : read_list_values_by<ValueScan::general_only>(unit, items);
+}
 
 }  // namespace linefit

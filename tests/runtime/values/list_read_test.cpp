@@ -38,14 +38,15 @@ class DataFile {
         unit_ = &test::connect_sequential(rt_, file_);
     }
 
-    // One x, y read as a statement would do it, keeping the failure's kind.
-    PointRead read_point() {
+    // One x, y read as a statement would do it, keeping the failure's kind; the values tried
+    // as usual numbers first, or scanned by the general rules alone.
+    PointRead read_point(ValueScan scan = ValueScan::usual_numbers_first) {
         PointRead point;
         Real* const items[] = {&point.x, &point.y};
         point.failure =
             test::run_statement_step(rt_, StatementKind::read, ReadFlags{true, true}, unit_, [&] {
                 start_read(rt_, *unit_);
-                return read_list_values(*unit_, items);
+                return read_list_values(*unit_, items, scan);
             });
         return point;
     }
@@ -68,17 +69,21 @@ struct ValueCase {
 
 class ListValues : public ::testing::TestWithParam<ValueCase> {};
 
+// Both ways of scanning read every case alike.
 TEST_P(ListValues, ReadPointThenNext) {
     const ValueCase& c = GetParam();
-    DataFile file(c.text + "8 9\n");
-    const PointRead first = file.read_point();
-    EXPECT_EQ(first.failure, c.failure);
-    EXPECT_EQ(real_hex(first.x), real_hex(c.x));
-    EXPECT_EQ(real_hex(first.y), real_hex(c.y));
-    const PointRead next = file.read_point();
-    EXPECT_EQ(next.failure, IoFailure::none);
-    EXPECT_EQ(real_hex(next.x), real_hex(c.next_x));
-    EXPECT_EQ(real_hex(next.y), real_hex(c.next_y));
+    for (const ValueScan scan : {ValueScan::usual_numbers_first, ValueScan::general_only}) {
+        SCOPED_TRACE(scan == ValueScan::general_only ? "general rules alone" : "usual first");
+        DataFile file(c.text + "8 9\n");
+        const PointRead first = file.read_point(scan);
+        EXPECT_EQ(first.failure, c.failure);
+        EXPECT_EQ(real_hex(first.x), real_hex(c.x));
+        EXPECT_EQ(real_hex(first.y), real_hex(c.y));
+        const PointRead next = file.read_point(scan);
+        EXPECT_EQ(next.failure, IoFailure::none);
+        EXPECT_EQ(real_hex(next.x), real_hex(c.next_x));
+        EXPECT_EQ(real_hex(next.y), real_hex(c.next_y));
+    }
 }
 
 constexpr IoFailure OK = IoFailure::none;
@@ -99,10 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ListValues,
-    ::testing::Values(ValueCase{"exponents", "1e3 2.5d-1\n", OK, 1000, 0.25f, 8, 9},
-                      ValueCase{"bare_exponent_signs", "1+3 -2-1\n", OK, 1000, -0.2f, 8, 9},
-                      ValueCase{"points_at_ends", ".5 5.\n", OK, 0.5f, 5, 8, 9},
-                      ValueCase{"lone_minus_sign", "- 3\n", OK, 0, 3, 8, 9}),
+    ::testing::Values(
+        ValueCase{"exponents", "1e3 2.5d-1\n", OK, 1000, 0.25f, 8, 9},
+        ValueCase{"bare_exponent_signs", "1+3 -2-1\n", OK, 1000, -0.2f, 8, 9},
+        ValueCase{"points_at_ends", ".5 5.\n", OK, 0.5f, 5, 8, 9},
+        ValueCase{"lone_minus_sign", "- 3\n", OK, 0, 3, 8, 9},
+        ValueCase{"measured_forms", " -2.5000000 1.25D+02\r\n", OK, -2.5f, 125, 8, 9},
+        ValueCase{"measured_forms_by_comma", "2.5E-1,\t-1.5e0/ 7\n", OK, 0.25f, -1.5f, 8, 9},
+        ValueCase{"midpoint_between_reals", "16777217 -16777219\n", OK, 16777216, -16777220, 8, 9},
+        ValueCase{"zeros_with_signs", "-0.0 +0\n", OK, 0, 0, 8, 9},
+        ValueCase{"nineteen_digits", "1234567890.123456789 1e-40\n", OK, 1234567936, 1e-40f, 8, 9}),
     test::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
