@@ -42,6 +42,24 @@ struct UnitSlot {
     Unit* unit = nullptr;  // the slot's room; a Unit lives there while the slot is connected
 };
 
+// A regular file opened by name is read from the system in blocks of this size once it has
+// shown itself that long, rather than in its unit's 1024-byte blocks: a system call costs as
+// much as reading a few hundred of a file's bytes.
+inline constexpr std::size_t READ_AHEAD_BLOCK = 64 * 1024;
+
+// The run's read-ahead (platform/read_ahead_stream.h): one stream and its block, lent to a
+// unit that opens a regular file by name and given back when that unit is released. The
+// dialogue reads one data file at a time; a file opened while the read-ahead is lent is read
+// straight from the system. Its block is left as it is until a file has shown itself longer
+// than a block, so a run on a short file writes none of its pages.
+struct ReadAhead {
+    // The blocks' size, at most READ_AHEAD_BLOCK; 0 reads every file straight. Tests and fuzz
+    // targets make it small, so that short files cross its boundaries, or 0, to compare.
+    std::size_t block_size = READ_AHEAD_BLOCK;
+    platform::ReadAheadStream stream;
+    InputBytes<READ_AHEAD_BLOCK> block;
+};
+
 // Slot 0, the console, is one Unit when standard input and output are both terminals and
 // two (one per direction) otherwise. The numbered slots' Units live in rooms apart from the
 // slots themselves, so that looking for a slot reads one small array.
@@ -58,6 +76,7 @@ struct UnitTable {
     Unit console_output;  // unused while shared_console is set
     std::array<UnitSlot, UNIT_SLOTS> slots;
     std::array<UnitRoom, UNIT_SLOTS> rooms;
+    ReadAhead read_ahead;
 
     Unit& console_for_input() { return console_input; }
     Unit& console_for_output() { return shared_console ? console_input : console_output; }
