@@ -91,8 +91,8 @@ void install(Runtime& rt, UnitSlot& slot, Integer number, const Unit& fresh) {
 void lend_read_ahead(Runtime& rt, Unit& unit) {
     ReadAhead& ahead = rt.units.read_ahead;
     if (ahead.block_size == 0 || ahead.stream.attached()) return;
-    ahead.stream.attach(unit.connection.opened,
-                        std::span(ahead.block).first(std::min(ahead.block_size, READ_AHEAD_BLOCK)));
+    const std::size_t size = std::min(ahead.block_size, READ_AHEAD_BLOCK);
+    ahead.stream.attach(unit.connection.opened, std::span(rt.units.read_ahead_block).first(size));
     unit.connection.read_ahead = &ahead.stream;
 }
 
