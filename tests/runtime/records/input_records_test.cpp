@@ -53,11 +53,11 @@ std::string repeated(char c, std::size_t n) {
     return std::string(n, c);
 }
 
-// Ctrl+Z and NUL bytes in a few long stretches.
-std::string mixed_filler(std::size_t n) {
+// Ctrl+Z and NUL bytes in turn, in stretches of the given length (a few long ones by default).
+std::string mixed_filler(std::size_t n, std::size_t stretch = 700) {
     std::string s;
     for (std::size_t i = 0; i < n; ++i)
-        s.push_back((i / 700) % 2 == 0 ? '\x1a' : '\0');
+        s.push_back((i / stretch) % 2 == 0 ? '\x1a' : '\0');
     return s;
 }
 
@@ -202,10 +202,7 @@ std::string point_lines(std::size_t length) {
 
 // Ctrl+Z and NUL bytes in stretches of seven.
 std::string short_filler(std::size_t n) {
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s.push_back((i / 7) % 2 == 0 ? '\x1a' : '\0');
-    return s;
+    return mixed_filler(n, 7);
 }
 
 struct AheadCase {
