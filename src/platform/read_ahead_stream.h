@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 
 #include "platform/byte_stream.h"
@@ -54,9 +53,9 @@ class ReadAheadStream final : public ByteStream {
 
     ByteStream* source_ = nullptr;
     std::span<unsigned char> store_;
-    std::uint64_t taken_directly_ = 0;  // bytes handed out before reading ahead, up to a block
-    std::size_t start_ = 0;             // the block's next byte to hand out
-    std::size_t end_ = 0;               // the block's length
+    std::size_t taken_directly_ = 0;  // bytes handed out before reading ahead, up to a block
+    std::size_t start_ = 0;           // the block's next byte to hand out
+    std::size_t end_ = 0;             // the block's length
 };
 
 }  // namespace linefit::platform
