@@ -1,7 +1,9 @@
 // Fuzz target: a data file of any bytes, read two values at a time as the dialogue reads it,
-// until end of file, by read_list statements and by the loading loop's reads side by side.
-// Every read must return, both ways must give the same outcomes and values, and the loop must
-// end.
+// until end of file, by read_list statements and by the loading loop's reads side by side, the
+// first through the run's read-ahead (in blocks whose size the input's length picks, shorter
+// and longer than a unit's, so that short files cross them) and the second straight from the
+// system. Every read must return, both ways must give the same outcomes and values, and the
+// loop must end.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::NullStream console;
     Runtime rt;
     rt.streams = {&console, &console, &console};
+    rt.units.read_ahead.block_size = 1 + size % 2048;
     const RunOutcome outcome = run_protected(rt, [&] {
-        // The file twice: unit 1 read by read_list statements, unit 2 by the loading loop's
-        // HandledListReads, which must give the same outcome and values read for read.
+        // The file twice: unit 1 read by read_list statements through the read-ahead, unit 2
+        // straight by the loading loop's HandledListReads, which must give the same outcome and
+        // values read for read.
         open_unit(rt, 1, path, "OLD");
         open_unit(rt, 2, path, "OLD");
         HandledListReads loading(rt, unit_number(2));

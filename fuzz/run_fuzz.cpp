@@ -5,7 +5,8 @@
 // standard output a terminal (the same one, so both set give the shared console), and bit 13
 // starts the run without arguments. The rest is the data file, named points.dat in the run's
 // working folder; its full name is the run's only argument, so a blank name at the file
-// question uses it, unless bit 13 leaves the run without one and the name is asked for.
+// question uses it, unless bit 13 leaves the run without one and the name is asked for. The
+// input's length picks how the data file is read: straight, or through read-ahead blocks.
 //
 // Checked: the run ends with a status the program documents, with nothing on standard error
 // after a normal end and a report whose frame matches the status after any other, and it
@@ -208,6 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Runtime rt;
         rt.streams = {&input_stream, &output_stream, &error_stream};
         rt.arguments = std::span<const char* const>(arguments, (word & NO_ARGUMENTS) != 0 ? 0 : 1);
+        // The data file straight from the system for one input length in four, else through
+        // read-ahead blocks short enough for a short file to cross them.
+        rt.units.read_ahead.block_size = size % 4 == 0 ? 0 : 64 + size % 1024;
         const int status = run_program(rt);
         // An I/O failure, or one of the three arithmetic faults the fit can raise.
         if (!(status == 0 || status == 1 || status == 129 || status == 131 || status == 132)) {

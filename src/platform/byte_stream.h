@@ -47,6 +47,14 @@ class ByteStream {
     // to do on a stream that is not a terminal.
     virtual void discard_rest_of_line() = 0;
 
+    // Moves the position back over the last `count` bytes read, so that the next read hands
+    // them out again and the next write lands where they begin. Only a stream with a position
+    // does it (a regular file); any other refuses with invalid and stays where it is.
+    virtual SystemError move_back(std::size_t count) {
+        (void)count;
+        return SystemError::invalid;
+    }
+
   protected:
     ByteStream() = default;
     ByteStream(const ByteStream&) = default;

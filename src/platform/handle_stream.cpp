@@ -19,4 +19,8 @@ void HandleStream::discard_rest_of_line() {
     platform::discard_rest_of_line(handle_);
 }
 
+SystemError HandleStream::move_back(std::size_t count) {
+    return move_position_back(handle_, count);
+}
+
 }  // namespace linefit::platform

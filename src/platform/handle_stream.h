@@ -16,6 +16,7 @@ class HandleStream final : public ByteStream {
     Transfer write(const void* from, std::size_t size) override;
     bool is_terminal() const override;
     void discard_rest_of_line() override;
+    SystemError move_back(std::size_t count) override;
 
     Handle handle() const { return handle_; }
 

@@ -52,7 +52,8 @@ enum class OpenMode : std::uint8_t { read_write, read, write };
 struct Opened {
     Handle handle = NO_HANDLE;
     SystemError error = SystemError::none;
-    bool is_fifo = false;  // a named pipe: its end of input is seen only when opened to read
+    bool is_fifo = false;     // a named pipe: its end of input is seen only when opened to read
+    bool is_regular = false;  // a regular file: a read returns all it asks for up to the end
 };
 
 // Opens an existing file by name in one mode, creating and truncating nothing, and never
@@ -62,6 +63,11 @@ struct Opened {
 // the system makes devices of names of its own beyond the program's table (Windows: COM2, LPT5,
 // CONIN$ and the like, in any folder), such a name is not found: the device is never used.
 Opened open_existing(std::string_view name, OpenMode mode);
+
+// Moves the position of a handle open_existing opened back by count bytes, so that they are
+// read again and a write lands where they begin. Refused (invalid) where the system keeps no
+// position for the handle, as for a pipe.
+SystemError move_position_back(Handle handle, std::size_t count);
 
 // Gives back a handle that open_existing returned.
 void close_handle(Handle handle);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <string>
 
 namespace linefit::platform {
@@ -32,6 +33,7 @@ SystemError system_error_from_code(int code) {
         case ENFILE:
             return SystemError::no_more_handles;
         case EINVAL:
+        case ESPIPE:
             return SystemError::invalid;
         case ENOSPC:
         case EDQUOT:
@@ -137,7 +139,15 @@ Opened open_existing(std::string_view name, OpenMode mode) {
         ::close(handle);
         return {NO_HANDLE, error, false};
     }
-    return {handle, SystemError::none, S_ISFIFO(status.st_mode)};
+    return {handle, SystemError::none, S_ISFIFO(status.st_mode), S_ISREG(status.st_mode)};
+}
+
+SystemError move_position_back(Handle handle, std::size_t count) {
+    if (count > static_cast<std::size_t>(std::numeric_limits<off_t>::max())) {
+        return SystemError::invalid;
+    }
+    if (::lseek(handle, -static_cast<off_t>(count), SEEK_CUR) < 0) return last_error();
+    return SystemError::none;
 }
 
 namespace {

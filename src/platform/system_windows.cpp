@@ -169,7 +169,20 @@ Opened open_existing(std::string_view name, OpenMode mode) {
         return {NO_HANDLE, SystemError::no_more_handles, false};
     }
     // A named pipe read-write is no writer of its own here: its end of input shows either way.
-    return {handle, SystemError::none, false};
+    return {handle, SystemError::none, false, ::GetFileType(opened) == FILE_TYPE_DISK};
+}
+
+SystemError move_position_back(Handle handle, std::size_t count) {
+    const HANDLE file = system_handle(handle);
+    if (file == INVALID_HANDLE_VALUE) return SystemError::invalid;
+    if (::GetFileType(file) != FILE_TYPE_DISK ||
+        count > static_cast<std::size_t>(std::numeric_limits<LONGLONG>::max())) {
+        return SystemError::invalid;
+    }
+    LARGE_INTEGER back{};
+    back.QuadPart = -static_cast<LONGLONG>(count);
+    if (!::SetFilePointerEx(file, back, nullptr, FILE_CURRENT)) return last_error();
+    return SystemError::none;
 }
 
 OpenedToRead open_to_read(std::string_view name) {

@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "runtime/vocabulary/runtime.h"
 #include "support/child_run.h"
 #include "support/screen_texts.h"
 
@@ -72,6 +74,50 @@ TEST(NamedPipe, AByteOrderMarkArrivingInPiecesIsStillSkipped) {
     const TempDir plain;
     plain.write("data.csv", POINTS);
     const RunResult reference = test::run_program(file_run(plain, "data.csv"));
+    EXPECT_EQ(run.output, reference.output);
+    EXPECT_EQ(run.error, reference.error);
+    EXPECT_EQ(run.exit_status, reference.exit_status);
+}
+
+// A data file of several 32 KiB blocks, bad tokens and then points, ending in filler across
+// a block's end: the run from the regular file, which is read ahead, is the run from the same
+// bytes through a named pipe, which is read straight.
+TEST(NamedPipe, ALongFileRunsAsFromARegularFile) {
+    constexpr std::size_t FILLER_FROM = 3 * READ_AHEAD_BLOCK - 30;
+    std::string bytes;
+    while (bytes.size() + 16 + POINTS.size() < FILLER_FROM)
+        bytes += "abc 1.5.5 xyz\r\n";
+    bytes.resize(FILLER_FROM - POINTS.size(), ' ');
+    bytes += POINTS + std::string(60, '\x1a');
+
+    test::TempDir dir;
+    const std::string fifo = dir.file("data.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Never blocking, so that a run that stops reading cannot hold the test.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    std::thread feed([writer, &bytes] {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (std::size_t at = 0; at < bytes.size() && std::chrono::steady_clock::now() < give_up;) {
+            const ssize_t put =
+                ::write(writer, bytes.data() + at, std::min<std::size_t>(5000, bytes.size() - at));
+            if (put > 0) {
+                at += static_cast<std::size_t>(put);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        ::close(writer);
+    });
+    const RunResult run = test::run_program(file_run(dir, "data.dat"));
+    feed.join();
+    ASSERT_FALSE(run.timed_out);
+    const TempDir plain;
+    plain.write("data.dat", bytes);
+    const RunResult reference = test::run_program(file_run(plain, "data.dat"));
+    EXPECT_EQ(reference.output,
+              FILE_QUESTIONS + "  Number of points read =           5\r\n" +
+                  " intercept =    5.000067E-02\r\n slope =            1.990000\r\n");
     EXPECT_EQ(run.output, reference.output);
     EXPECT_EQ(run.error, reference.error);
     EXPECT_EQ(run.exit_status, reference.exit_status);

@@ -89,13 +89,26 @@ TEST(NamedPipe, WithoutWriterOpensAtOnceAndEndsAtOnce) {
     const platform::Opened opened = platform::open_existing(path, OpenMode::read);
     ASSERT_NE(opened.handle, platform::NO_HANDLE);
     EXPECT_TRUE(opened.is_fifo);
+    EXPECT_FALSE(opened.is_regular);
+    EXPECT_EQ(platform::HandleStream(opened.handle).move_back(1), platform::SystemError::invalid);
     platform::close_handle(opened.handle);
 
     test::ConsoleCapture c;
     ASSERT_EQ(test::open_taking_failure(c.rt, 1, path), IoFailure::none);
+    // No read-ahead: a pipe hands over what its writer wrote so far, and no more may be asked.
+    EXPECT_EQ(c.rt.units.slots[0].unit->connection.read_ahead, nullptr);
     Real x = 0;
     Real* const items[] = {&x};
     EXPECT_EQ(read_list(c.rt, unit_number(1), items, {true, true}), ReadStatus::end_of_file);
+    close_unit(c.rt, 1);
+}
+
+// A device named by its path is read straight, never through the read-ahead.
+TEST(Device, ByItsPathIsReadStraight) {
+    test::ConsoleCapture c;
+    ASSERT_EQ(test::open_taking_failure(c.rt, 1, "/dev/null"), IoFailure::none);
+    EXPECT_EQ(c.rt.units.slots[0].unit->connection.read_ahead, nullptr);
+    EXPECT_FALSE(c.rt.units.read_ahead.stream.attached());
     close_unit(c.rt, 1);
 }
 

@@ -61,6 +61,7 @@ TEST(OpenExisting, ReadsAFileThroughItsStreamAndLeavesItAsItWas) {
     const platform::Opened opened = platform::open_existing(path, OpenMode::read_write);
     ASSERT_NE(opened.handle, platform::NO_HANDLE);
     EXPECT_FALSE(opened.is_fifo);
+    EXPECT_TRUE(opened.is_regular);
     platform::HandleStream file(opened.handle);
     EXPECT_FALSE(file.is_terminal());
     std::array<char, 64> bytes{};
@@ -70,6 +71,24 @@ TEST(OpenExisting, ReadsAFileThroughItsStreamAndLeavesItAsItWas) {
     EXPECT_EQ(file.read(bytes.data(), bytes.size()).count, 0);  // the end of the file
     platform::close_handle(opened.handle);
     EXPECT_EQ(test::read_file(path), "1 2\r\n3 4\r\n");
+}
+
+// A regular file moves back over bytes read: they are read again, and a write lands there.
+TEST(OpenExisting, MovesBackOverBytesReadInARegularFile) {
+    test::TempDir dir;
+    const std::string path = dir.write("data", "1 2\r\n3 4\r\n");
+    const platform::Opened opened = platform::open_existing(path, OpenMode::read_write);
+    ASSERT_NE(opened.handle, platform::NO_HANDLE);
+    platform::HandleStream file(opened.handle);
+    std::array<char, 64> bytes{};
+    ASSERT_EQ(file.read(bytes.data(), bytes.size()).count, 10);
+    EXPECT_EQ(file.move_back(5), SystemError::none);
+    const platform::Transfer again = file.read(bytes.data(), bytes.size());
+    EXPECT_EQ(std::string_view(bytes.data(), static_cast<std::size_t>(again.count)), "3 4\r\n");
+    EXPECT_EQ(file.move_back(3), SystemError::none);
+    EXPECT_EQ(file.write("x", 1).count, 1);
+    platform::close_handle(opened.handle);
+    EXPECT_EQ(test::read_file(path), "1 2\r\n3 x\r\n");
 }
 
 TEST(OpenExisting, WritesEveryByteAsItIs) {
@@ -109,6 +128,7 @@ TEST(DeviceTable, TheNullDeviceOpensAndReadsAsEnded) {
     ASSERT_EQ(here.meaning, DeviceMeaning::system_path);
     const platform::Opened opened = platform::open_existing(here.path, OpenMode::read_write);
     ASSERT_NE(opened.handle, platform::NO_HANDLE);
+    EXPECT_FALSE(opened.is_regular);
     platform::HandleStream device(opened.handle);
     char byte = 0;
     const platform::Transfer got = device.read(&byte, 1);

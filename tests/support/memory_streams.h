@@ -42,6 +42,12 @@ class MemoryStream final : public platform::ByteStream {
         refuse_reads_ = true;
         return *this;
     }
+    // Reads fail from the given offset on, as a file's do at a bad sector: a read that
+    // reaches it hands out the bytes before it, and every read there fails.
+    MemoryStream& failing_at(std::size_t offset) {
+        fail_at_ = offset;
+        return *this;
+    }
     // Every write fails with the reason given (device_full: a full device).
     MemoryStream& refusing_writes(platform::SystemError why) {
         refuse_writes_ = why;
@@ -57,7 +63,8 @@ class MemoryStream final : public platform::ByteStream {
         char* const out = static_cast<char*>(into);
         std::size_t count = 0;
         if (!terminal_) {
-            count = std::min({size, piece_, input_.size() - position_});
+            if (position_ >= fail_at_) return {0, platform::SystemError::other};
+            count = std::min({size, piece_, input_.size() - position_, fail_at_ - position_});
             std::memcpy(out, input_.data() + position_, count);
             position_ += count;
             return {static_cast<std::ptrdiff_t>(count), platform::SystemError::none};
@@ -78,6 +85,13 @@ class MemoryStream final : public platform::ByteStream {
     }
 
     bool is_terminal() const override { return terminal_; }
+
+    // As a file does: back over bytes read (not on a terminal, nor before the start).
+    platform::SystemError move_back(std::size_t count) override {
+        if (terminal_ || count > position_) return platform::SystemError::invalid;
+        position_ -= count;
+        return platform::SystemError::none;
+    }
 
     void discard_rest_of_line() override {
         if (!terminal_) return;
@@ -117,6 +131,7 @@ class MemoryStream final : public platform::ByteStream {
     std::size_t position_ = 0;
     bool terminal_ = false;
     std::size_t piece_ = std::numeric_limits<std::size_t>::max();
+    std::size_t fail_at_ = std::numeric_limits<std::size_t>::max();
     bool refuse_reads_ = false;
     platform::SystemError refuse_writes_ = platform::SystemError::none;
     std::vector<std::string> writes_;

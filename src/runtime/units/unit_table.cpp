@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "platform/system.h"
 #include "runtime/records/output_records.h"
@@ -35,7 +36,8 @@ void make_console_unit(Unit& unit, platform::ByteStream* stream, bool terminal_i
 // Opens an existing file by name: read-write, else read-only, else write-only; the last
 // attempt's refusal decides the failure. A named pipe is taken read-only, so that it shows
 // its end of input once its writers are gone (read-write it would be a writer of its own).
-platform::SystemError open_by_name(Unit& unit, std::string_view path) {
+// `regular` tells whether the file opened is a regular one.
+platform::SystemError open_by_name(Unit& unit, std::string_view path, bool& regular) {
     constexpr std::array<platform::OpenMode, 3> ATTEMPTS{
         platform::OpenMode::read_write, platform::OpenMode::read, platform::OpenMode::write};
     platform::SystemError error = platform::SystemError::none;
@@ -49,6 +51,7 @@ platform::SystemError open_by_name(Unit& unit, std::string_view path) {
         }
         unit.connection.opened = platform::HandleStream(opened.handle);
         unit.connection.terminal_input = unit.connection.opened.is_terminal();
+        regular = opened.is_regular;
         return platform::SystemError::none;
     }
     return error;
@@ -81,6 +84,16 @@ void install(Runtime& rt, UnitSlot& slot, Integer number, const Unit& fresh) {
     slot.number = static_cast<std::int16_t>(number);
     std::construct_at(slot.unit, fresh);
     slot.connected = true;
+}
+
+// Lends the run's read-ahead to a unit just connected to a regular file by name, when it is
+// on and no other unit has it.
+void lend_read_ahead(Runtime& rt, Unit& unit) {
+    ReadAhead& ahead = rt.units.read_ahead;
+    if (ahead.block_size == 0 || ahead.stream.attached()) return;
+    const std::size_t size = std::min(ahead.block_size, READ_AHEAD_BLOCK);
+    ahead.stream.attach(unit.connection.opened, std::span(rt.units.read_ahead_block).first(size));
+    unit.connection.read_ahead = &ahead.stream;
 }
 
 }  // namespace
@@ -116,6 +129,7 @@ IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
     }
     set_name(fresh, name);
 
+    bool regular = false;
     using platform::DeviceMeaning;
     switch (device != nullptr ? device->meaning : DeviceMeaning::system_path) {
         case DeviceMeaning::console:
@@ -130,7 +144,7 @@ IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
         case DeviceMeaning::system_path:
         case DeviceMeaning::plain_name: {
             const std::string_view path = device != nullptr ? device->path : name;
-            if (const platform::SystemError error = open_by_name(fresh, path);
+            if (const platform::SystemError error = open_by_name(fresh, path, regular);
                 error != platform::SystemError::none) {
                 return raise_io_failure(failure_of_open(error));
             }
@@ -139,6 +153,7 @@ IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name) {
     }
 
     install(rt, *slot, number, fresh);
+    if (regular) lend_read_ahead(rt, *slot->unit);
     return IoFailure::none;
 }
 
@@ -159,6 +174,7 @@ void release_unit(Runtime& rt, Integer number) {
     if (slot == nullptr) return;
     Unit& unit = *find_unit(rt, unit_number(number), Direction::output);
     settle_owed_line(rt, unit);
+    if (slot->unit->connection.read_ahead != nullptr) slot->unit->connection.read_ahead->detach();
     if (slot->unit->connection.owns_opened()) {
         platform::close_handle(slot->unit->connection.opened.handle());
     }

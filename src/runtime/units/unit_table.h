@@ -51,7 +51,8 @@ IoFailure failure_of_open(platform::SystemError error);
 // Connects unit `number` to the trimmed, non-empty `name` as an existing file or a device,
 // positioned at its start. On failure (file_not_found, access_denied, too_many_open_files,
 // invalid_open, too_many_units) the table is as it was. A number already connected is
-// released first once the new connection has been made.
+// released first once the new connection has been made. A regular file is read through the
+// run's read-ahead when that is on and free.
 IoFailure connect_unit(Runtime& rt, Integer number, std::string_view name);
 
 // Connects unit `number` to a stream its caller opened, as a sequential file named `name`

@@ -9,6 +9,7 @@
 
 #include "platform/byte_stream.h"
 #include "platform/handle_stream.h"
+#include "platform/read_ahead_stream.h"
 #include "platform/system.h"
 
 namespace linefit {
@@ -50,17 +51,23 @@ struct HeldFiller {
 // What a unit is connected to. Set when the unit is connected (runtime/units/unit_table.cpp)
 // and not changed while it stays connected. The unit reads and writes through a stream it was
 // given (a standard stream, or a source its connector supplied), or else through the file the
-// system opened for it, which CLOSE gives back.
+// system opened for it, which CLOSE gives back: through the run's read-ahead when that file is
+// a regular one and the read-ahead was free, straight otherwise.
 struct Connection {
     std::array<char, UNIT_NAME_CAPACITY> name{};
     int name_length = 0;
     platform::ByteStream* given = nullptr;
     platform::HandleStream opened;
+    platform::ReadAheadStream* read_ahead = nullptr;  // lent to this unit, reading `opened`
     UnitKind kind = UnitKind::device;
     bool stands_for_console = false;  // opened on the console's name: statements use the console
     bool terminal_input = false;      // input is a terminal delivering one typed line per refill
 
-    platform::ByteStream& stream() { return given != nullptr ? *given : opened; }
+    platform::ByteStream& stream() {
+        if (given != nullptr) return *given;
+        if (read_ahead != nullptr) return *read_ahead;
+        return opened;
+    }
     bool owns_opened() const { return given == nullptr && opened.handle() != platform::NO_HANDLE; }
 };
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/read_ahead_stream.h"
 #include "support/case_names.h"
 #include "support/console_capture.h"
 #include "support/input_fixture.h"
@@ -51,11 +53,11 @@ std::string repeated(char c, std::size_t n) {
     return std::string(n, c);
 }
 
-// Ctrl+Z and NUL bytes in a few long stretches.
-std::string mixed_filler(std::size_t n) {
+// Ctrl+Z and NUL bytes in turn, in stretches of the given length (a few long ones by default).
+std::string mixed_filler(std::size_t n, std::size_t stretch = 700) {
     std::string s;
     for (std::size_t i = 0; i < n; ++i)
-        s.push_back((i / 700) % 2 == 0 ? '\x1a' : '\0');
+        s.push_back((i / stretch) % 2 == 0 ? '\x1a' : '\0');
     return s;
 }
 
@@ -152,6 +154,117 @@ TEST(FileRecords, FailingReadsFailOnceThenEnd) {
     EXPECT_EQ(next_char(unit, c), IoFailure::unexpected_end_of_file);
     EXPECT_EQ(file.reads(), 1);
 }
+
+// A data file read through a read-ahead stream: the unit's refills hand out the same blocks,
+// with the same failures and the same end, as when it reads the file straight, for files whose
+// length, trailing filler, byte-order mark or failing read falls just before, on or after the
+// unit's blocks and the read-ahead's.
+struct Refill {
+    IoFailure failure = IoFailure::none;
+    std::string block;
+    bool at_end_of_file = false;
+    bool input_refused = false;
+    bool operator==(const Refill&) const = default;
+};
+
+void PrintTo(const Refill& refill, std::ostream* out) {
+    *out << "{failure " << static_cast<int>(refill.failure) << ", " << refill.block.size()
+         << " bytes, end " << refill.at_end_of_file << ", refused " << refill.input_refused << "}";
+}
+
+// Refills until end of file has been met twice, each with the block it left.
+std::vector<Refill> refills_of(Unit& unit) {
+    std::vector<Refill> refills;
+    int ends = 0;
+    while (ends < 2 && refills.size() < 1000) {
+        const IoFailure failure = refill_buffer(unit);
+        const auto filled = static_cast<std::size_t>(unit.input.filled_length);
+        refills.push_back(
+            {failure,
+             failure == IoFailure::none
+                 ? std::string(reinterpret_cast<const char*>(unit.input.buffer.data()), filled)
+                 : std::string(),
+             unit.input.at_end_of_file, unit.input.input_refused});
+        if (failure == IoFailure::unexpected_end_of_file) ++ends;
+    }
+    return refills;
+}
+
+// Lines of points, CR LF and LF in turn, cut to exactly `length` bytes.
+std::string point_lines(std::size_t length) {
+    std::string lines;
+    for (int i = 0; lines.size() < length; ++i) {
+        lines += std::to_string(i) + " " + std::to_string(2 * i) + (i % 2 == 0 ? "\r\n" : "\n");
+    }
+    lines.resize(length);
+    return lines;
+}
+
+// Ctrl+Z and NUL bytes in stretches of seven.
+std::string short_filler(std::size_t n) {
+    return mixed_filler(n, 7);
+}
+
+struct AheadCase {
+    std::string name;
+    std::string bytes;
+    std::size_t fail_at = std::string::npos;  // where the file's reads start to fail
+};
+
+std::vector<AheadCase> read_ahead_cases(std::size_t block) {
+    std::vector<AheadCase> cases;
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{1023}, std::size_t{1024}, std::size_t{1025}, block - 1, block,
+          block + 1, 2 * block - 1, 2 * block, 2 * block + 1, 3 * block + 1024}) {
+        cases.push_back({"length " + std::to_string(length), point_lines(length)});
+    }
+    // The first block read ahead begins after `block` bytes and ends after twice that.
+    for (const std::size_t at : {block - 10, 2 * block - 10, 2 * block + 1}) {
+        const std::string from = " from " + std::to_string(at);
+        cases.push_back({"filler to the end" + from, point_lines(at) + short_filler(30)});
+        cases.push_back({"filler then data" + from, point_lines(at) + short_filler(30) + "5 6\n"});
+    }
+    cases.push_back({"filler over three blocks", point_lines(block) + short_filler(3 * block)});
+    cases.push_back({"filler over three blocks then data",
+                     point_lines(block) + short_filler(3 * block) + "7 8\n"});
+    cases.push_back({"byte-order mark", "\xEF\xBB\xBF" + point_lines(2 * block + 100)});
+    for (const std::size_t fail_at : {block - 1, block, block + 1, 2 * block + 500}) {
+        cases.push_back({"failing at " + std::to_string(fail_at), point_lines(3 * block), fail_at});
+    }
+    return cases;
+}
+
+struct BlockCase {
+    const char* name;
+    std::size_t size;
+};
+
+class ReadAheadRecords : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(ReadAheadRecords, RefillsHandOutTheSameBlocks) {
+    const std::size_t block = GetParam().size;
+    for (const AheadCase& c : read_ahead_cases(block)) {
+        SCOPED_TRACE(c.name);
+        MemoryStream plain(c.bytes);
+        plain.failing_at(c.fail_at);
+        MemoryStream source(c.bytes);
+        source.failing_at(c.fail_at);
+        std::vector<unsigned char> store(block);
+        platform::ReadAheadStream ahead;
+        ahead.attach(source, store);
+        Runtime straight_run;
+        Runtime ahead_run;
+        const std::vector<Refill> expected =
+            refills_of(test::connect_sequential(straight_run, plain));
+        EXPECT_EQ(refills_of(test::connect_sequential(ahead_run, ahead)), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ReadAheadRecords,
+                         ::testing::Values(BlockCase{"ShorterThanTheUnits", 1000},
+                                           BlockCase{"TwiceTheUnits", 2048},
+                                           BlockCase{"NoMultipleOfTheUnits", 3000}),
+                         test::case_name);
 
 // Redirected console input: a device unit taking 132-byte blocks from a pipe.
 TEST(RedirectedConsole, FillerAsLongAsTheBufferThenData) {
