@@ -37,6 +37,19 @@ RunSetup file_run(const test::TempDir& dir, const std::string& name) {
     return setup;
 }
 
+// The run of the same bytes from a plain file of that name, which `run` through a named pipe
+// must equal byte for byte; returned so that a test can say what it is.
+RunResult expect_run_as_from_plain_file(const RunResult& run, const std::string& name,
+                                        const std::string& bytes) {
+    const TempDir plain;
+    plain.write(name, bytes);
+    const RunResult reference = test::run_program(file_run(plain, name));
+    EXPECT_EQ(run.output, reference.output);
+    EXPECT_EQ(run.error, reference.error);
+    EXPECT_EQ(run.exit_status, reference.exit_status);
+    return reference;
+}
+
 TEST(NamedPipe, WithoutAWriterReadsAsNoPoints) {
     const TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
@@ -71,12 +84,7 @@ TEST(NamedPipe, AByteOrderMarkArrivingInPiecesIsStillSkipped) {
     feed.join();
     ASSERT_FALSE(run.timed_out);
     // The run of the same points from a plain file.
-    const TempDir plain;
-    plain.write("data.csv", POINTS);
-    const RunResult reference = test::run_program(file_run(plain, "data.csv"));
-    EXPECT_EQ(run.output, reference.output);
-    EXPECT_EQ(run.error, reference.error);
-    EXPECT_EQ(run.exit_status, reference.exit_status);
+    expect_run_as_from_plain_file(run, "data.csv", POINTS);
 }
 
 // A data file of several 32 KiB blocks, bad tokens and then points, ending in filler across
@@ -112,15 +120,10 @@ TEST(NamedPipe, ALongFileRunsAsFromARegularFile) {
     const RunResult run = test::run_program(file_run(dir, "data.dat"));
     feed.join();
     ASSERT_FALSE(run.timed_out);
-    const TempDir plain;
-    plain.write("data.dat", bytes);
-    const RunResult reference = test::run_program(file_run(plain, "data.dat"));
+    const RunResult reference = expect_run_as_from_plain_file(run, "data.dat", bytes);
     EXPECT_EQ(reference.output,
               FILE_QUESTIONS + "  Number of points read =           5\r\n" +
                   " intercept =    5.000067E-02\r\n slope =            1.990000\r\n");
-    EXPECT_EQ(run.output, reference.output);
-    EXPECT_EQ(run.error, reference.error);
-    EXPECT_EQ(run.exit_status, reference.exit_status);
 }
 
 }  // namespace

@@ -345,10 +345,6 @@ IoFailure scan_usual_value(Unit& unit, ScannerState& state) {
     return end_plain_value(unit, state, *after, ended);
 }
 
-}  // namespace
-
-namespace {
-
 // give_real, inline in the read of a list's items; a usual number is given before it.
 [[gnu::always_inline]] inline IoFailure give_value(const ScannerState& state, Real& item) {
     if (state.is_null()) return IoFailure::none;
