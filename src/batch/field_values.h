@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "batch/fields.h"
-#include "numeric/exact_decimal.h"
+#include "numeric/exact/exact_decimal.h"
 
 namespace linefit::batch {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "numeric/exact_fit.h"
-#include "numeric/point_sums.h"
+#include "numeric/exact/exact_fit.h"
+#include "numeric/exact/point_sums.h"
 
 namespace linefit::batch {
 

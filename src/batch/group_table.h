@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "numeric/exact_sums.h"
+#include "numeric/exact/exact_sums.h"
 
 namespace linefit::batch {
 

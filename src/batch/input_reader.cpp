@@ -5,7 +5,7 @@
 
 #include "batch/field_values.h"
 #include "batch/text_escapes.h"
-#include "numeric/decimal_double.h"
+#include "numeric/exact/decimal_double.h"
 
 namespace linefit::batch {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "batch/fields.h"
-#include "numeric/exact_decimal.h"
+#include "numeric/exact/exact_decimal.h"
 
 namespace linefit::batch {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "numeric/exact_fit.h"
+#include "numeric/exact/exact_fit.h"
 
 namespace linefit::batch {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "batch/plot_sample.h"
-#include "numeric/exact_fit.h"
+#include "numeric/exact/exact_fit.h"
 
 namespace linefit::batch {
 

@@ -3,7 +3,7 @@
 
 #include "batch/line_splitter.h"
 #include "batch/text_escapes.h"
-#include "numeric/exact_decimal.h"
+#include "numeric/exact/exact_decimal.h"
 
 namespace linefit::batch {
 

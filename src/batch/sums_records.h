@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "batch/fit_record.h"
-#include "numeric/point_sums.h"
+#include "numeric/exact/point_sums.h"
 
 namespace linefit::batch {
 

@@ -12,7 +12,29 @@
 #include "numeric/wide.h"
 
 namespace linefit {
+
 namespace {
+
+// Extended as rounding sees it: 64 significand bits with the leading one, 15 exponent bits.
+constexpr BinaryFormat EXTENDED_FORMAT{64, 1 - Extended::EXPONENT_BIAS,
+                                       Extended::EXPONENT_MAX - 1 - Extended::EXPONENT_BIAS, 15};
+
+// A rounded value in the Extended format (an explicit leading bit; exponent field 0 for a
+// subnormal).
+Extended pack_extended(const Rounded& r) {
+    switch (r.kind) {
+        case Rounded::Kind::zero:
+            return {r.negative, 0, 0};
+        case Rounded::Kind::infinity:
+            return {r.negative, Extended::EXPONENT_MAX, (std::uint64_t{1} << 63)};
+        case Rounded::Kind::finite:
+            break;
+    }
+    const bool normal = (r.significand & (std::uint64_t{1} << 63)) != 0;
+    const auto field =
+        static_cast<std::uint16_t>(normal ? r.exponent + Extended::EXPONENT_BIAS : 0);
+    return {r.negative, field, r.significand};
+}
 
 constexpr std::uint64_t LEADING_BIT = std::uint64_t{1} << 63;
 constexpr std::uint64_t QUIET_BIT = std::uint64_t{1} << 62;

@@ -6,20 +6,10 @@
 
 #include <cstdint>
 
+#include "numeric/fp_flags.h"
 #include "numeric/real.h"
 
 namespace linefit {
-
-// IEEE exception flags raised by one or more operations; callers OR them together.
-enum FpFlag : unsigned {
-    fp_invalid = 1u << 0,
-    fp_denormal = 1u << 1,
-    fp_divide_by_zero = 1u << 2,
-    fp_overflow = 1u << 3,
-    fp_underflow = 1u << 4,
-    fp_inexact = 1u << 5,
-};
-using FpFlags = unsigned;
 
 struct Extended {
     static constexpr int EXPONENT_BIAS = 16383;

@@ -2,13 +2,13 @@
 // lowest bit standing for everything below it) rounded to the nearest value of a format, ties
 // to even, with gradual underflow and overflow to an infinity, and the IEEE flags that raises.
 // Every Extended operation and every narrowing store ends here; the formats are Extended
-// itself, double and Real. The usual case, a result in the format's normal range, is inline;
-// a result below it is rounded out of line.
+// itself (described where it is defined), double and Real. The usual case, a result in the
+// format's normal range, is inline; a result below it is rounded out of line.
 #pragma once
 
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "numeric/fp_flags.h"
 #include "numeric/wide.h"
 
 namespace linefit {
@@ -23,8 +23,6 @@ struct BinaryFormat {
     int exponent_bits;
 };
 
-inline constexpr BinaryFormat EXTENDED_FORMAT{
-    64, 1 - Extended::EXPONENT_BIAS, Extended::EXPONENT_MAX - 1 - Extended::EXPONENT_BIAS, 15};
 inline constexpr BinaryFormat DOUBLE_FORMAT{53, -1022, 1023, 11};
 inline constexpr BinaryFormat REAL_FORMAT{24, -126, 127, 8};
 
@@ -99,23 +97,6 @@ inline Rounded round_to_format(bool negative, Wide significand, int lsb_exponent
     const int zeros = wide_leading_zeros(significand);
     return round_normalized(negative, wide_shift_left(significand, zeros),
                             lsb_exponent + 127 - zeros, format, flags);
-}
-
-// A rounded value in the Extended format (an explicit leading bit; exponent field 0 for a
-// subnormal).
-inline Extended pack_extended(const Rounded& r) {
-    switch (r.kind) {
-        case Rounded::Kind::zero:
-            return {r.negative, 0, 0};
-        case Rounded::Kind::infinity:
-            return {r.negative, Extended::EXPONENT_MAX, (std::uint64_t{1} << 63)};
-        case Rounded::Kind::finite:
-            break;
-    }
-    const bool normal = (r.significand & (std::uint64_t{1} << 63)) != 0;
-    const auto field =
-        static_cast<std::uint16_t>(normal ? r.exponent + Extended::EXPONENT_BIAS : 0);
-    return {r.negative, field, r.significand};
 }
 
 // A rounded value in an IEEE interchange format with an implicit leading bit: its bits.

@@ -11,7 +11,7 @@
 
 #include "batch/input_reader.h"
 #include "batch/line_splitter.h"
-#include "numeric/point_sums.h"
+#include "numeric/exact/point_sums.h"
 
 namespace linefit::test {
 

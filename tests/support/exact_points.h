@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "numeric/exact_decimal.h"
-#include "numeric/exact_fit.h"
-#include "numeric/exact_sums.h"
+#include "numeric/exact/exact_decimal.h"
+#include "numeric/exact/exact_fit.h"
+#include "numeric/exact/exact_sums.h"
 #include "numeric/real.h"
 
 namespace linefit::test {

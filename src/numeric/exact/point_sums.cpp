@@ -1,5 +1,5 @@
 // Exact sums of points at a common decimal scale.
-#include "numeric/point_sums.h"
+#include "numeric/exact/point_sums.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // program uses raw sums) and writes data/vectors/batch_fit.jsonl. Every data set is read
 // three ways that must give the same bits: as the reader adds points (the fast way where it
 // holds), the general way alone, and in parts whose sums are merged.
-#include "numeric/exact_fit.h"
+#include "numeric/exact/exact_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/exact_sums.h"
+#include "numeric/exact/exact_sums.h"
 #include "support/bit_patterns.h"
 #include "support/exact_points.h"
 

@@ -4,9 +4,9 @@
 // A = A' / 10^2a, B = B' / 10^(a+b), C = C' / 10^2b with A', B', C' the same formulas on the
 // integers; every power of ten is moved to the numerator or the denominator of the rational
 // whose nearest double is wanted.
-#include "numeric/exact_fit.h"
+#include "numeric/exact/exact_fit.h"
 
-#include "numeric/nearest_double.h"
+#include "numeric/exact/nearest_double.h"
 
 namespace linefit {
 

@@ -4,7 +4,7 @@
 // into a number.
 #pragma once
 
-#include "numeric/big_integer.h"
+#include "numeric/exact/big_integer.h"
 
 namespace linefit {
 

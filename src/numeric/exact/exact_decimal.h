@@ -9,21 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "numeric/big_integer.h"
+#include "numeric/exact/decimal_value.h"
 
 namespace linefit {
-
-// significand * 10^exponent, with |significand| < 10^18.
-struct ShortDecimal {
-    std::int64_t significand = 0;
-    std::int32_t exponent = 0;
-};
-
-// significand * 10^exponent, the significand without trailing zeros (zero is 0 * 10^0).
-struct BigDecimal {
-    BigInteger significand;
-    std::int32_t exponent = 0;
-};
 
 inline constexpr int SHORT_DECIMAL_DIGITS = 18;
 // 10^0 to 10^18, each exact in 64 bits.
@@ -57,8 +45,5 @@ DecimalScan scan_decimal(std::string_view text, char decimal_mark);
 
 // The exact value of a text that scan_decimal found to be a number, in either form.
 BigDecimal big_decimal(std::string_view text, char decimal_mark);
-
-// The big form of a short one (trailing zeros taken off the significand).
-BigDecimal big_decimal(ShortDecimal value);
 
 }  // namespace linefit

@@ -5,7 +5,7 @@
 // stops at -1074). Step 2: take the integer part m of value / 2^e exactly, by one big division
 // (and, for a square root, one integer square root). Step 3: round m by comparing the part
 // left over with one half, exactly. Step 4: put m and e together as a double's bits.
-#include "numeric/nearest_double.h"
+#include "numeric/exact/nearest_double.h"
 
 #include <bit>
 #include <cstdint>

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "numeric/big_integer.h"
-#include "numeric/exact_decimal.h"
+#include "numeric/exact/big_integer.h"
+#include "numeric/exact/exact_decimal.h"
 
 namespace linefit {
 

@@ -1,7 +1,7 @@
 // The exact sums: the fixed words against big integers, the fast way against the general way
 // on points shaped to move between them (new scales, values too large for 64 bits, long
 // texts), and sums of parts merged in any order against the sums of the whole.
-#include "numeric/exact_sums.h"
+#include "numeric/exact/exact_sums.h"
 
 #include <gtest/gtest.h>
 

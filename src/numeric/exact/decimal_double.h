@@ -3,7 +3,7 @@
 // range of doubles gives an infinity of its sign, a value below it a zero.
 #pragma once
 
-#include "numeric/exact_decimal.h"
+#include "numeric/exact/decimal_value.h"
 
 namespace linefit {
 

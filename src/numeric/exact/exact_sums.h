@@ -13,9 +13,9 @@
 
 #include <cstdint>
 
-#include "numeric/exact_decimal.h"
-#include "numeric/fixed_sum.h"
-#include "numeric/point_sums.h"
+#include "numeric/exact/exact_decimal.h"
+#include "numeric/exact/fixed_sum.h"
+#include "numeric/exact/point_sums.h"
 
 namespace linefit {
 

@@ -1,6 +1,6 @@
 // Reading a number's text into its exact decimal value: the forms a number may take, the
 // texts that are not numbers, the short and long forms, and the edges of the range of doubles.
-#include "numeric/exact_decimal.h"
+#include "numeric/exact/exact_decimal.h"
 
 #include <gtest/gtest.h>
 

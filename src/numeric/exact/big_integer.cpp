@@ -1,5 +1,5 @@
 // Powers of ten as big integers.
-#include "numeric/big_integer.h"
+#include "numeric/exact/big_integer.h"
 
 namespace linefit {
 

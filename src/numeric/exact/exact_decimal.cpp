@@ -1,9 +1,9 @@
 // Reading a number's text into its exact decimal value.
-#include "numeric/exact_decimal.h"
+#include "numeric/exact/exact_decimal.h"
 
 #include <cmath>
 
-#include "numeric/decimal_double.h"
+#include "numeric/exact/decimal_double.h"
 
 namespace linefit {
 
@@ -159,20 +159,6 @@ BigDecimal big_decimal(std::string_view text, char decimal_mark) {
     DecimalParts parts;
     split_decimal(text, decimal_mark, parts);
     return big_from_parts(parts, decimal_mark);
-}
-
-BigDecimal big_decimal(ShortDecimal value) {
-    BigDecimal result;
-    if (value.significand == 0) return result;
-    std::int64_t significand = value.significand;
-    std::int32_t exponent = value.exponent;
-    while (significand % 10 == 0) {
-        significand /= 10;
-        ++exponent;
-    }
-    result.significand = significand;
-    result.exponent = exponent;
-    return result;
 }
 
 }  // namespace linefit

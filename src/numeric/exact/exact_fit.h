@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "numeric/point_sums.h"
+#include "numeric/exact/point_sums.h"
 
 namespace linefit {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "numeric/big_integer.h"
+#include "numeric/exact/big_integer.h"
 #include "numeric/wide.h"
 
 namespace linefit {

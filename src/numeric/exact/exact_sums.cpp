@@ -1,5 +1,5 @@
 // The exact sums' way off the fast path, the merge and the total.
-#include "numeric/exact_sums.h"
+#include "numeric/exact/exact_sums.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Rounding exact rationals and their square roots to doubles: against the machine's own
 // correctly rounded division and square root where those apply, and a table of the hard
 // places (ties, the subnormal range, the top of the range) built from exact powers of two.
-#include "numeric/nearest_double.h"
+#include "numeric/exact/nearest_double.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Decimal values to their nearest doubles.
-#include "numeric/decimal_double.h"
+#include "numeric/exact/decimal_double.h"
 
 #include <cstdint>
 
-#include "numeric/nearest_double.h"
+#include "numeric/exact/nearest_double.h"
 
 namespace linefit {
 
