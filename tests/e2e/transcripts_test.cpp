@@ -11,7 +11,7 @@
 //   files/  files the run finds in its working folder (the data files it opens).
 // The transcripts change only on purpose: with LINEFIT_WRITE_TRANSCRIPTS=1 set, the test
 // writes what the program did into stdout, stderr and status instead of comparing (the
-// README's "How it is built" tells how to make a new one).
+// section "Transcripts" of docs/architecture.md tells how to make a new one).
 #include <gtest/gtest.h>
 
 #include <algorithm>
