@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/input_reader.h"
-#include "batch/line_splitter.h"
-#include "batch/sums_records.h"
+#include "batch/input/input_reader.h"
+#include "batch/input/line_splitter.h"
+#include "batch/records/sums_records.h"
 #include "support/both_readings.h"
 #include "support/exact_points.h"
 

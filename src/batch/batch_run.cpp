@@ -3,11 +3,11 @@
 
 #include "batch/input_fit.h"
 #include "batch/options.h"
-#include "batch/plot_file.h"
-#include "batch/record_formats.h"
-#include "batch/streams.h"
-#include "batch/sums_merge.h"
-#include "batch/sums_records.h"
+#include "batch/output/streams.h"
+#include "batch/plot/plot_file.h"
+#include "batch/records/record_formats.h"
+#include "batch/records/sums_merge.h"
+#include "batch/records/sums_records.h"
 
 namespace linefit::batch {
 

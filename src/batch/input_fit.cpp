@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "batch/classic_fields.h"
-#include "batch/file_parts.h"
-#include "batch/text_escapes.h"
+#include "batch/input/classic_fields.h"
+#include "batch/input/file_parts.h"
+#include "batch/output/text_escapes.h"
 #include "platform/handle_stream.h"
 
 namespace linefit::batch {
@@ -23,31 +23,6 @@ std::string open_failure(const platform::OpenedToRead& opened) {
 
 }  // namespace
 
-std::string fit_problem(const FitFigures& figures) {
-    switch (figures.outcome) {
-        case FitOutcome::no_points:
-            return "no points";
-        case FitOutcome::one_point:
-            return "only one point";
-        case FitOutcome::all_x_equal:
-            return "all x values are equal";
-        case FitOutcome::fitted:
-            break;
-    }
-    const std::pair<const char*, const Figure*> named[] = {{"intercept", &figures.intercept},
-                                                           {"slope", &figures.slope},
-                                                           {"se_intercept", &figures.se_intercept},
-                                                           {"se_slope", &figures.se_slope},
-                                                           {"resid_sd", &figures.resid_sd}};
-    std::string beyond;
-    for (const auto& [name, figure] : named) {
-        if (figure->state != FigureState::overflow) continue;
-        beyond += (beyond.empty() ? "" : ", ") + std::string(name);
-    }
-    if (beyond.empty()) return "";
-    return beyond + " beyond the range of a double";
-}
-
 namespace {
 
 FitRecord failed_record(std::string_view input, std::string error,
@@ -57,15 +32,6 @@ FitRecord failed_record(std::string_view input, std::string error,
     record.error = std::move(error);
     record.classic = std::move(classic);
     return record;
-}
-
-// Counts a block in the progress, and shows it when this reader does.
-void count_block(ReadProgress* progress, bool shows, std::uint64_t bytes, const InputReader& reader,
-                 std::uint64_t& points_counted) {
-    if (progress == nullptr) return;
-    progress->add(bytes, reader.points() - points_counted);
-    points_counted = reader.points();
-    if (shows) progress->show();
 }
 
 // Reads the points of an open input into the reader; with --classic, the dialogue's run reads
@@ -91,26 +57,6 @@ platform::SystemError read_points(platform::Handle handle, bool is_regular, std:
 }
 
 }  // namespace
-
-platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
-                                 LineSplitter& splitter, InputReader& reader,
-                                 ReadProgress* progress, bool shows) {
-    const auto block = std::make_unique<char[]>(BLOCK_SIZE);
-    std::uint64_t points_counted = reader.points();
-    for (std::uint64_t at = begin; at < end;) {
-        const std::size_t wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK_SIZE, end - at));
-        const platform::Transfer got = platform::read_bytes_at(handle, at, block.get(), wanted);
-        if (got.error != platform::SystemError::none) return got.error;
-        if (got.count == 0) break;
-        splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
-        if (reader.stopped()) return platform::SystemError::none;
-        at += static_cast<std::uint64_t>(got.count);
-        count_block(progress, shows, static_cast<std::uint64_t>(got.count), reader, points_counted);
-    }
-    splitter.finish(reader);
-    return platform::SystemError::none;
-}
 
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
                                  MessageStream& messages, const CutPlan& cuts, PlotSource* plot) {
@@ -138,7 +84,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     // Step 2: the points.
     SkipReport report(input, options.quiet, messages);
     InputReader reader(options, input, report, messages);
-    if (plot != nullptr) reader.draw_into(plot->sample);
+    if (plot != nullptr) reader.hand_points_to(plot->sample);
     LineSplitter splitter;  // standard input's and a pipe's
     std::optional<ReadProgress> progress;
     if (platform::is_terminal(platform::STANDARD_ERROR)) {

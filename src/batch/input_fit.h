@@ -16,31 +16,17 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/fit_record.h"
-#include "batch/input_reader.h"
-#include "batch/line_splitter.h"
+#include "batch/input/input_reader.h"
+#include "batch/input/line_splitter.h"
+#include "batch/input/read_progress.h"
+#include "batch/input/teed_input.h"
 #include "batch/options.h"
-#include "batch/plot_source.h"
-#include "batch/read_progress.h"
-#include "batch/streams.h"
-#include "batch/teed_input.h"
+#include "batch/output/streams.h"
+#include "batch/plot/plot_source.h"
+#include "batch/records/fit_record.h"
 #include "platform/system.h"
 
 namespace linefit::batch {
-
-// Reads the bytes from `begin` up to `end` of a regular file (an end past the file's end reads
-// to its end) through the splitter into the reader, and finishes the splitter's last line.
-// A file split at line ends can so be read in parts, each part's line numbers counted from
-// its own start (a splitter made with at_input_start false for all but the first part).
-// Each block read is counted in `progress`, when there is one, and the reader of the first
-// part (`shows`) shows it.
-platform::SystemError read_range(platform::Handle handle, std::uint64_t begin, std::uint64_t end,
-                                 LineSplitter& splitter, InputReader& reader,
-                                 ReadProgress* progress = nullptr, bool shows = false);
-
-// The words for a fit that has no line, or a figure past the range of doubles; empty for a
-// fit with every figure it should have.
-std::string fit_problem(const FitFigures& figures);
 
 // Where a regular file of the given size is cut to be read on threads (file_parts.h).
 using CutPlan = std::function<std::vector<std::uint64_t>(std::uint64_t size)>;

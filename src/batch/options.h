@@ -7,24 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "batch/input/read_options.h"
+#include "batch/records/record_formats.h"
+
 namespace linefit::batch {
 
-// A column chosen by its number (from 1) or by its name in the header.
-struct ColumnChoice {
-    std::uint64_t number = 0;  // 0 when chosen by name
-    std::string name;
-};
-
-enum class OutputFormat : std::uint8_t { text, csv, tsv, json };
-
-struct BatchOptions {
-    ColumnChoice x{1, {}};
-    ColumnChoice y{2, {}};
-    std::optional<ColumnChoice> group;
+// Everything the command line asks for: how each input is read (ReadOptions), and what the
+// run makes of it.
+struct BatchOptions : ReadOptions {
     OutputFormat format = OutputFormat::text;
-    bool strict = false;
-    bool decimal_comma = false;
-    bool quiet = false;
     std::string plot;                 // --plot: the picture's file; empty for none
     unsigned threads = 1;             // a large regular file is read on this many threads
     bool sums = false;                // write the exact sums, not the figures

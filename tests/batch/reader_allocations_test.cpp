@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "batch/input_reader.h"
-#include "batch/line_splitter.h"
+#include "batch/input/input_reader.h"
+#include "batch/input/line_splitter.h"
+#include "batch/input/read_options.h"
 #include "support/allocation_count.h"
 
 namespace linefit::batch {
@@ -26,7 +27,7 @@ std::string lines(int first, int count, bool groups) {
 long allocations_reading(bool groups) {
     std::string messages;
     MessageStream stream(messages);
-    BatchOptions options;
+    ReadOptions options;
     if (groups) options.group = ColumnChoice{3, {}};
     SkipReport report("data", false, stream);
     InputReader reader(options, "data", report, stream);

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/input_reader.h"
-#include "batch/line_splitter.h"
+#include "batch/input/input_reader.h"
+#include "batch/input/line_splitter.h"
+#include "batch/input/read_options.h"
 #include "numeric/exact/point_sums.h"
 
 namespace linefit::test {
@@ -27,7 +28,7 @@ struct ReaderOutcome {
 };
 
 // The input read in blocks of the given size (the whole at once for 0).
-inline ReaderOutcome read_outcome(std::string_view text, const batch::BatchOptions& options,
+inline ReaderOutcome read_outcome(std::string_view text, const batch::ReadOptions& options,
                                   bool by_fields, std::size_t block = 0) {
     ReaderOutcome outcome;
     batch::MessageStream messages(outcome.messages);

@@ -1,0 +1,18 @@
+// The picture file that --plot asks for: the SVG of an input's fit, written whole to the named
+// file after the fit's records. An input with no line to draw, or a file that cannot be
+// created or written, is told on standard error ("linefit-batch: FILE: REASON") and gives
+// false; nothing of the input's records depends on it.
+#pragma once
+
+#include <string_view>
+
+#include "batch/output/streams.h"
+#include "batch/plot/plot_source.h"
+#include "batch/records/fit_record.h"
+
+namespace linefit::batch {
+
+bool write_plot_file(std::string_view path, const FitRecord& record, const PlotSource& source,
+                     MessageStream& messages);
+
+}  // namespace linefit::batch

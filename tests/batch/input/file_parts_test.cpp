@@ -1,0 +1,146 @@
+// A file read in parts on threads gives what reading it whole gives: the same records, every
+// figure to the bit, and the same warnings, with the same line numbers, in the same order,
+// for any number of parts and wherever the cuts fall (in the byte-order mark, the header, a
+// comment, the middle of a line, next to a skipped line).
+#include "batch/input/file_parts.h"
+#include "batch/options.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "batch/input_fit.h"
+#include "support/exact_points.h"
+#include "support/temp_files.h"
+
+namespace linefit::batch {
+namespace {
+
+struct Outcome {
+    std::vector<FitRecord> records;
+    std::string messages;
+};
+
+Outcome fit_cut(const std::string& path, const BatchOptions& options,
+                const std::vector<std::uint64_t>& cuts) {
+    Outcome outcome;
+    MessageStream stream(outcome.messages);
+    outcome.records = fit_input(path, options, stream, [&](std::uint64_t) { return cuts; });
+    return outcome;
+}
+
+void expect_same(const Outcome& whole, const Outcome& parted, const std::string& how) {
+    EXPECT_EQ(parted.messages, whole.messages) << how;
+    ASSERT_EQ(parted.records.size(), whole.records.size()) << how;
+    for (std::size_t i = 0; i < whole.records.size(); ++i) {
+        const FitRecord& a = whole.records[i];
+        const FitRecord& b = parted.records[i];
+        EXPECT_EQ(b.group, a.group) << how;
+        EXPECT_EQ(b.n, a.n) << how;
+        EXPECT_EQ(b.skipped, a.skipped) << how;
+        EXPECT_EQ(b.error, a.error) << how;
+        EXPECT_TRUE(test::same_figures(b.figures, a.figures)) << how << ", record " << i;
+    }
+}
+
+// A file with a byte-order mark, CR LF, a comment before the header, a header, long decimals,
+// values past 64 bits, groups, and more skipped lines than are warned of, spread through it.
+std::string mixed_file() {
+    std::string text = "\xEF\xBB\xBF# sensor log\r\nsite,time,level\r\n";
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 3000; ++i) {
+        const char* site = (i / 7) % 3 == 0 ? "north" : (i / 7) % 3 == 1 ? "south" : "east";
+        text += std::string(site) + "," + std::to_string(1700000000 + i * 60) + ",";
+        switch (random() % 40) {
+            case 0:
+                text += "NA";
+                break;
+            case 1:
+                text += "12345678901234567890.123456789";
+                break;
+            case 2:
+                text += "# nothing here";
+                break;
+            default:
+                text += std::to_string(static_cast<int>(random() % 2000) - 1000) + "." +
+                        std::to_string(random() % 1000000);
+        }
+        text += i % 11 == 0 ? "\r\n# a comment line, then a blank one\r\n\r\n" : "\r\n";
+    }
+    return text;
+}
+
+TEST(FileParts, AnyCutsGiveTheWholeFilesRecordsAndWarnings) {
+    const std::string text = mixed_file();
+    test::TempFile file(text);
+    BatchOptions plain;
+    plain.x = {2, {}};
+    plain.y = {3, {}};
+    BatchOptions grouped = plain;
+    grouped.group = ColumnChoice{0, "site"};
+    grouped.y = {0, "level"};
+    for (const BatchOptions& options : {plain, grouped}) {
+        const Outcome whole = fit_cut(file.path(), options, {});
+        ASSERT_GT(whole.records.front().n, 900u);
+        ASSERT_NE(whole.messages.find("lines skipped in all"), std::string::npos);
+
+        // Cuts in the byte-order mark, the comment, the header, and the first data lines.
+        for (const std::uint64_t cut : {1, 2, 5, 16, 20, 30, 40, 41, 60}) {
+            expect_same(whole, fit_cut(file.path(), options, {std::uint64_t(cut)}),
+                        "cut at " + std::to_string(cut));
+        }
+        // Even cuts for 1 to 8 threads, and cuts at random, some falling together.
+        for (unsigned threads = 1; threads <= 8; ++threads) {
+            std::vector<std::uint64_t> cuts;
+            for (unsigned k = 1; k < threads; ++k)
+                cuts.push_back(text.size() / threads * k);
+            expect_same(whole, fit_cut(file.path(), options, cuts),
+                        std::to_string(threads) + " threads");
+        }
+        std::mt19937_64 random(5);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::uint64_t> cuts;
+            for (std::uint64_t at = random() % 300; at < text.size(); at += random() % 9000 + 1)
+                cuts.push_back(at);
+            expect_same(whole, fit_cut(file.path(), options, cuts),
+                        "random cuts, round " + std::to_string(round));
+        }
+    }
+}
+
+TEST(FileParts, AStrictFailureInALaterPartIsNumberedFromTheFilesStart) {
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += std::to_string(i) + " " + std::to_string(i * 2) + "\n";
+    text += "400 oops\n401 802\n";
+    test::TempFile file(text);
+    BatchOptions strict;
+    strict.strict = true;
+    const Outcome whole = fit_cut(file.path(), strict, {});
+    ASSERT_EQ(whole.records.front().error, "line 401: y in column 2 is not a number: \"oops\"");
+    const std::uint64_t size = text.size();
+    for (const std::uint64_t cut : {std::uint64_t{100}, size / 2, size - 20})
+        expect_same(whole, fit_cut(file.path(), strict, {cut}), "cut at " + std::to_string(cut));
+}
+
+TEST(FileParts, ALayoutNeverSettledKeepsTheFileWhole) {
+    // One field a line: the separator is never known, so no later part can start.
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += std::to_string(i) + "\n";
+    test::TempFile file(text);
+    const Outcome whole = fit_cut(file.path(), BatchOptions{}, {});
+    expect_same(whole, fit_cut(file.path(), BatchOptions{}, {100, 300, 500}), "cut thrice");
+}
+
+TEST(FileParts, EvenCutsGiveEachThreadAPartWorthIt) {
+    EXPECT_TRUE(even_cuts(SMALLEST_PART * 8, 1).empty());
+    EXPECT_TRUE(even_cuts(SMALLEST_PART * 2 - 1, 4).empty());
+    EXPECT_EQ(even_cuts(SMALLEST_PART * 2, 4), std::vector<std::uint64_t>{SMALLEST_PART});
+    EXPECT_EQ(even_cuts(SMALLEST_PART * 30, 3).size(), 2u);
+}
+
+}  // namespace
+}  // namespace linefit::batch
