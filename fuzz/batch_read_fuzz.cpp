@@ -26,7 +26,7 @@ using namespace linefit::batch;
 std::vector<PointSums> read_groups(std::string_view text, std::size_t block) {
     std::string messages;
     MessageStream stream(messages);
-    BatchOptions options;
+    ReadOptions options;
     options.quiet = true;
     options.group = ColumnChoice{3, {}};
     SkipReport report("fuzz", true, stream);
@@ -96,7 +96,7 @@ void check_fast_against_general(std::string_view text) {
 }
 
 void check_plain_lines(std::string_view text, std::uint8_t choice, std::size_t block) {
-    BatchOptions options;
+    ReadOptions options;
     options.decimal_comma = (choice & 1) != 0;
     options.strict = (choice & 2) != 0;
     options.x = ColumnChoice{static_cast<std::uint64_t>(1 + (choice >> 2) % 3), {}};
