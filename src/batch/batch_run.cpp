@@ -80,7 +80,7 @@ int run_batch(int argc, const char* const* argv) {
         if (!records.flush()) return output_failed(records, messages);
         // --plot goes with one input and one group: the picture of its one record.
         if (!options.plot.empty() &&
-            !write_plot_file(options.plot, fitted.front(), plot, messages)) {
+            !write_plot_file(options.plot, fitted.front(), plot, options.inputs, messages)) {
             all_fitted = false;
         }
     }

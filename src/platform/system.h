@@ -97,6 +97,28 @@ struct CreatedToWrite {
 };
 CreatedToWrite create_to_write(std::string_view name);
 
+// Which file a name stands for, the same for every name of it (links, other spellings), and
+// its kind; found is false when the name stands for none the system can tell.
+struct FileIdentity {
+    bool found = false;
+    bool is_regular = false;
+    bool is_directory = false;
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+FileIdentity file_identity(std::string_view name);
+
+// Gives the file named `from` the name `to` in one step, in place of any file of that name:
+// a reader of `to` sees the old file or the new one whole, never a part.
+SystemError replace_file(std::string_view from, std::string_view to);
+
+// Removes the file of that name, if it can.
+void remove_file(std::string_view name);
+
+// This process's number, to make a name that no other run of the program uses at once.
+std::uint64_t process_number();
+
 // Reads up to size bytes from the given offset of a file (regular files only); retries calls
 // interrupted by a signal. Several readers may read one handle this way at once.
 Transfer read_bytes_at(Handle handle, std::uint64_t offset, void* into, std::size_t size);
@@ -110,6 +132,10 @@ std::uint64_t monotonic_milliseconds();
 // A write to a pipe whose reader has gone away fails with an error instead of ending the
 // process, so such a write is one more ignored shortfall.
 void ignore_broken_pipe();
+
+// A write past the process's file size limit fails with an error instead of ending the
+// process (nothing to do on Windows, which has no such limit).
+void ignore_file_size_limit();
 
 // Ends the process with the status, at once: nothing of the C++ runtime runs after it. Only a
 // program's main calls it; a run below it ends by returning its status.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -242,6 +243,35 @@ std::uint64_t monotonic_milliseconds() {
 
 void ignore_broken_pipe() {
     ::signal(SIGPIPE, SIG_IGN);
+}
+
+void ignore_file_size_limit() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileIdentity file_identity(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return {};
+    const std::string path(name);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {};
+    return {true, S_ISREG(status.st_mode), S_ISDIR(status.st_mode),
+            static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+SystemError replace_file(std::string_view from, std::string_view to) {
+    const std::string from_path(from);
+    const std::string to_path(to);
+    if (::rename(from_path.c_str(), to_path.c_str()) != 0) return last_error();
+    return SystemError::none;
+}
+
+void remove_file(std::string_view name) {
+    const std::string path(name);
+    ::unlink(path.c_str());
+}
+
+std::uint64_t process_number() {
+    return static_cast<std::uint64_t>(::getpid());
 }
 
 void exit_process(int status) {

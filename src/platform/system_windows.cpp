@@ -278,6 +278,44 @@ std::uint64_t monotonic_milliseconds() {
 
 void ignore_broken_pipe() {}
 
+void ignore_file_size_limit() {}
+
+FileIdentity file_identity(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return {};
+    const std::string path(name);
+    // Opened for no access at all, a folder too (backup semantics), only to ask which it is.
+    const HANDLE opened =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(opened, &information) != 0;
+    const DWORD type = ::GetFileType(opened);
+    ::CloseHandle(opened);
+    if (!known) return {};
+    const bool directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return {true, type == FILE_TYPE_DISK && !directory, directory, information.dwVolumeSerialNumber,
+            (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+SystemError replace_file(std::string_view from, std::string_view to) {
+    const std::string from_path(from);
+    const std::string to_path(to);
+    if (!::MoveFileExA(from_path.c_str(), to_path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        return last_error();
+    }
+    return SystemError::none;
+}
+
+void remove_file(std::string_view name) {
+    const std::string path(name);
+    ::DeleteFileA(path.c_str());
+}
+
+std::uint64_t process_number() {
+    return ::GetCurrentProcessId();
+}
+
 void exit_process(int status) {
     ::ExitProcess(static_cast<UINT>(status));
 }

@@ -3,6 +3,8 @@
 // renderer where one is installed, and the runs where no picture can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +179,47 @@ TEST(BatchPlot, AnOldPictureIsReplacedOnlyByANewOne) {
     const std::string svg = test::read_file(work.file("old.svg"));
     EXPECT_EQ(svg.compare(0, 5, "<?xml"), 0);
     EXPECT_EQ(svg.back(), '\n');
+}
+
+// The picture never takes the place of an input, by any spelling of its name; points that
+// no axis of doubles can hold are refused, not drawn as infinities; a picture is put in place
+// whole, with nothing left beside it.
+TEST(BatchPlot, NeitherOverAnInputNorBeyondTheRangeOfDoubles) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--format", "csv", "--plot", "line.dat", "line.dat"},
+         "linefit-batch: line.dat: no picture: it would replace the input line.dat\n"},
+        {{"--format", "csv", "--plot", "./line.dat", "line.dat"},
+         "linefit-batch: ./line.dat: no picture: it would replace the input line.dat\n"},
+        {{"--format", "csv", "--plot", "wide.svg", "wide.dat"},
+         "linefit-batch: wide.svg: no picture: the points span more than the largest double\n"},
+        {{"--format", "csv", "--plot", "tall.svg", "tall.dat"},
+         "linefit-batch: tall.svg: no picture: the points span more than the largest double\n"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir work;
+        work.write("line.dat", "1 2\n2 3\n3 4\n");
+        work.write("empty.dat", "");
+        work.write("wide.dat", "-1e308 1\n0 2\n1e308 3\n");
+        work.write("tall.dat", "0 1e308\n10 -1e308\n");
+        const test::RunResult run = run_batch(c.arguments, work.path());
+        EXPECT_EQ(run.exit_status, 1) << c.arguments[3];
+        EXPECT_EQ(run.error, c.error) << c.arguments[3];
+        EXPECT_EQ(test::read_file(work.file("line.dat")), "1 2\n2 3\n3 4\n");
+        EXPECT_FALSE(fs::exists(work.file("wide.svg")));
+        EXPECT_FALSE(fs::exists(work.file("tall.svg")));
+    }
+    test::TempDir work;
+    work.write("line.dat", "1 2\n2 3\n3 4.5\n");
+    ASSERT_EQ(run_batch({"--plot", "line.svg", "line.dat"}, work.path()).exit_status, 0);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"line.dat", "line.svg"}));
 }
 
 }  // namespace

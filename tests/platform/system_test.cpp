@@ -105,6 +105,31 @@ TEST(OpenExisting, WritesEveryByteAsItIs) {
 
 // The names of the table as the runtime matches them: capitals, three or four characters
 // (the runtime takes no other length for a device), each once.
+// A file is the same file under every spelling of its name, and no other file is; a file
+// given another name replaces what stood there, whole.
+TEST(Files, IdentityAndReplacement) {
+    test::TempDir folder;
+    const std::string a = folder.write("a.dat", "first");
+    const std::string b = folder.write("b.dat", "second");
+    const platform::FileIdentity of_a = platform::file_identity(a);
+    EXPECT_TRUE(of_a.found);
+    EXPECT_TRUE(of_a.is_regular);
+    EXPECT_FALSE(of_a.is_directory);
+    EXPECT_EQ(platform::file_identity(folder.path() + "/./a.dat"), of_a);
+    EXPECT_NE(platform::file_identity(b), of_a);
+    EXPECT_FALSE(platform::file_identity(folder.file("none.dat")).found);
+    EXPECT_FALSE(platform::file_identity(std::string_view("a\0b", 3)).found);
+    EXPECT_TRUE(platform::file_identity(folder.path()).is_directory);
+
+    EXPECT_EQ(platform::replace_file(a, b), SystemError::none);
+    EXPECT_FALSE(std::filesystem::exists(a));
+    EXPECT_EQ(test::read_file(b), "first");
+    EXPECT_NE(platform::replace_file(folder.file("none.dat"), b), SystemError::none);
+    platform::remove_file(b);
+    EXPECT_FALSE(std::filesystem::exists(b));
+    EXPECT_GT(platform::process_number(), 0u);
+}
+
 TEST(DeviceTable, NamesAreCapitalsOfThreeOrFourLettersEachOnce) {
     std::set<std::string_view> seen;
     for (const platform::DeviceName& device : platform::DEVICE_NAMES) {

@@ -200,6 +200,26 @@ std::string equation(const PlotContent& content, double room) {
 
 }  // namespace
 
+bool drawable(const PlotContent& content) {
+    const PlotSample& sample = *content.sample;
+    // Twice a span, or a value, finite: room for the axes' padding and the scale's division.
+    const auto spans = [](double low, double high) {
+        return std::isfinite(low) && std::isfinite(high) && std::isfinite((high - low) * 2);
+    };
+    if (!spans(sample.min_x(), sample.max_x()) || !spans(sample.min_y(), sample.max_y())) {
+        return false;
+    }
+    const double intercept = content.figures->intercept.value;
+    const double slope = content.figures->slope.value;
+    for (const double x : {sample.min_x(), sample.max_x()}) {
+        if (!std::isfinite((intercept + slope * x) * 2)) return false;
+    }
+    const std::vector<PlotPoint> points = sample.points();
+    return std::all_of(points.begin(), points.end(), [&](const PlotPoint& point) {
+        return std::isfinite(residual(point, intercept, slope) * 4);
+    });
+}
+
 std::string plot_svg(const PlotContent& content) {
     const PlotSample& sample = *content.sample;
     const double intercept = content.figures->intercept.value;

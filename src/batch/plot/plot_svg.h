@@ -23,6 +23,12 @@ struct PlotContent {
     const PlotSample* sample = nullptr;   // with at least one point
 };
 
+// Whether the picture can be drawn in doubles: the points' extremes, their spans with the
+// axes' room, every drawn point's residual and the line over the x axis all finite. Points
+// spanning more than the largest double cannot be placed on one axis.
+bool drawable(const PlotContent& content);
+
+// The picture, of content that is drawable.
 std::string plot_svg(const PlotContent& content);
 
 }  // namespace linefit::batch
