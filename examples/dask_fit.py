@@ -6,10 +6,11 @@ usage: dask_fit.py [--scheduler ADDRESS] [--workers N] [--blocksize SIZE]
 
 Each FILE (a local path, or any path Dask reads; globs too) is cut into blocks at line
 ends. Each block goes on a worker through `linefit-batch --sums --threads 1` on its standard
-input, with the header line of the file put before it, so that columns chosen by name and the
-header are read as in the whole file. The client merges the records of each file with
+input, with the file's first line with fields (its header, if it has one) put before it, so
+that columns chosen by name, the header and the separator are taken as in the whole file
+(that line's own sums are taken back out). The client merges the records of each file with
 `linefit-batch --merge` and writes what that writes: the same bytes as `linefit-batch` on the
-whole file, with the file's name as given here.
+whole file, with the file's name as given here (with --sums, the file's merged sums).
 
   --scheduler ADDRESS  the scheduler of a running cluster (tcp://HOST:8786); without it a
                        cluster of worker processes on this machine (127.0.0.1 only) is started
