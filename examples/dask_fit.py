@@ -55,7 +55,7 @@ KIND_WORDS = [
 
 
 def usage_error(message):
-    sys.stderr.write(f"{NAME}: {message}\nusage: {__doc__.splitlines()[2].split(': ')[1]}\n")
+    sys.stderr.write(f"{NAME}: {message} (see {NAME} --help)\n")
     sys.exit(2)
 
 
@@ -89,8 +89,6 @@ def parse_arguments(arguments):
             if argument in VALUE_OPTIONS and index < len(arguments):
                 options.append(arguments[index])
                 index += 1
-    if not files:
-        usage_error("no FILE to fit")
     try:
         blocksize = parse_bytes(own["--blocksize"])
         workers = None if own["--workers"] is None else int(own["--workers"])
@@ -349,11 +347,18 @@ def main(arguments):
     if "-" in arguments:
         usage_error("standard input does not reach the workers: give a file")
     # linefit-batch judges the options (a usage error is its own) before any cluster starts.
-    status, out, messages = run_program(["--sums", *options, "-"], b"")
+    try:
+        status, out, messages = run_program(["--sums", *options, "-"], b"")
+    except OSError as error:
+        sys.stderr.write(f"{NAME}: cannot run {PROGRAM}: {error.strerror} "
+                         "(put it on the PATH, or name it in LINEFIT_BATCH)\n")
+        return 2
     if status == 2 or "--version" in options:
         sys.stdout.buffer.write(out)
         sys.stderr.buffer.write(messages)
         return status
+    if not arguments:
+        usage_error("no FILE to fit")
     block_options = without_threads_and_sums(options)
 
     cluster = None
