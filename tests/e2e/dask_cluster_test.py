@@ -7,7 +7,9 @@ while the blocks are summed, and for the small files whose first lines are the h
 usage: dask_cluster_test.py LINEFIT_BATCH DASK_FIT
 """
 
+import contextlib
 import importlib.util
+import io
 import os
 import random
 import signal
@@ -105,9 +107,10 @@ class DaskCluster(unittest.TestCase):
         cls.blocksize = os.path.getsize(cls.big) // BLOCKS + 1
         # The cluster that dask_fit.py starts without --scheduler, made by its own function.
         spec = importlib.util.spec_from_file_location("dask_fit", DASK_FIT)
-        dask_fit_module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(dask_fit_module)
-        cls.cluster = dask_fit_module.local_cluster(2)
+        cls.dask_fit = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(cls.dask_fit)
+        cls.dask_fit.PROGRAM = BATCH
+        cls.cluster = cls.dask_fit.local_cluster(2)
         cls.client = Client(cls.cluster)
 
     @classmethod
@@ -121,6 +124,21 @@ class DaskCluster(unittest.TestCase):
         with open(path, "wb") as out:
             out.write(data)
         return path
+
+    def dask_fit_here(self, options, files, blocksize):
+        """dask_fit.py's main in this process, on this cluster: the same as a run of the
+        script but for the second or so of starting Python and the Dask modules."""
+        out, err = io.TextIOWrapper(io.BytesIO()), io.TextIOWrapper(io.BytesIO())
+        arguments = ["--scheduler", self.cluster.scheduler_address, "--blocksize",
+                     str(blocksize), *options, *files]
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+            try:
+                status = self.dask_fit.main(arguments)
+            except SystemExit as exit:
+                status = exit.code
+        out.flush()
+        err.flush()
+        return status, out.buffer.getvalue(), err.buffer.getvalue()
 
     def messages(self, text):
         """The messages of linefit-batch and dask_fit.py, without the cluster's own log."""
@@ -183,12 +201,11 @@ class DaskCluster(unittest.TestCase):
             ("only a header", b"x,y\n", ["--format", "tsv"], 5),
             ("an empty file", b"", [], 5),
         ]
-        scheduler = self.cluster.scheduler_address
         for index, (what, data, options, blocksize) in enumerate(cases):
             with self.subTest(what):
                 path = self.write(f"case{index}.dat", data)
                 self.assertSameRun(whole_file(options, [path]),
-                                   dask_fit(options, [path], scheduler, blocksize))
+                                   self.dask_fit_here(options, [path], blocksize))
 
     def test_bad_input(self):
         scheduler = self.cluster.scheduler_address
