@@ -4,7 +4,7 @@
 usage: dask_fit.py [--scheduler ADDRESS] [--workers N] [--blocksize SIZE]
                    [linefit-batch options] FILE...
 
-Each FILE (a local path, or any path Dask reads; globs too) is cut into blocks at line
+Each FILE (a local path or any path Dask reads; a * in it a glob) is cut into blocks at line
 ends. Each block goes on a worker through `linefit-batch --sums --threads 1` on its standard
 input, with the file's first line with fields (its header, if it has one) put before it, so
 that columns chosen by name, the header and the separator are taken as in the whole file
