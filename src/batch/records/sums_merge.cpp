@@ -1,9 +1,11 @@
 // Merging records of exact sums.
 #include "batch/records/sums_merge.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "batch/input/input_source.h"
 #include "batch/input/line_splitter.h"
@@ -15,10 +17,19 @@ namespace linefit::batch {
 
 namespace {
 
+// The merged records, in the order in which their groups first appear, and where each
+// group's record stands: a merge of many groups (a block's records for each of thousands of
+// groups, from each of thousands of blocks) finds a group's record in constant time.
+struct MergedGroups {
+    std::vector<FitRecord>& records;
+    std::unordered_map<std::string, std::optional<std::size_t>> group_at{};
+    std::optional<std::size_t> no_group_at{};  // the record of the records without a group
+};
+
 // The records of one input's lines, merged into `into` by group.
 class SumsReader {
   public:
-    SumsReader(std::string_view input, std::vector<FitRecord>& into, MessageStream& messages)
+    SumsReader(std::string_view input, MergedGroups& into, MessageStream& messages)
         : input_(shown_text(input)), into_(into), messages_(messages) {}
 
     void line(std::string_view text, std::uint64_t number) {
@@ -44,11 +55,11 @@ class SumsReader {
     }
 
     FitRecord& record_for(const SumsRecord& read) {
-        const auto found = std::find_if(into_.begin(), into_.end(), [&](const FitRecord& record) {
-            return record.group == read.group;
-        });
-        if (found != into_.end()) return *found;
-        FitRecord& added = into_.emplace_back();
+        std::optional<std::size_t>& at =
+            read.group ? into_.group_at[*read.group] : into_.no_group_at;
+        if (at) return into_.records[*at];
+        at = into_.records.size();
+        FitRecord& added = into_.records.emplace_back();
         added.input = read.file;
         added.group = read.group;
         added.sums_known = true;
@@ -56,14 +67,14 @@ class SumsReader {
     }
 
     std::string input_;  // as shown in messages
-    std::vector<FitRecord>& into_;
+    MergedGroups& into_;
     MessageStream& messages_;
     bool all_records_ = true;
 };
 
 // Reads one input's records into `into`; false when it could not be read.
-bool read_sums_input(const std::string& input, std::vector<FitRecord>& into,
-                     MessageStream& messages, bool& all_records) {
+bool read_sums_input(const std::string& input, MergedGroups& into, MessageStream& messages,
+                     bool& all_records) {
     platform::Handle handle = platform::STANDARD_INPUT;
     if (input != "-") {
         const platform::OpenedToRead opened = platform::open_to_read(input);
@@ -98,9 +109,9 @@ bool read_sums_input(const std::string& input, std::vector<FitRecord>& into,
 
 MergedSums merge_sums(const std::vector<std::string>& inputs, MessageStream& messages) {
     MergedSums merged;
+    MergedGroups groups{merged.records};
     for (const std::string& input : inputs) {
-        if (!read_sums_input(input, merged.records, messages, merged.all_read))
-            merged.all_read = false;
+        if (!read_sums_input(input, groups, messages, merged.all_read)) merged.all_read = false;
     }
     for (FitRecord& record : merged.records) {
         record.n = record.sums.count;

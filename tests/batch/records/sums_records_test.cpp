@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,6 +174,42 @@ TEST(SumsRecords, ABadRecordIsToldAndTheOthersAreStillMerged) {
     const std::vector<FitRecord> whole =
         fit_input(folder.write("whole", "1 2\n2 4.5\n3 6\n4 8.25\n"), BatchOptions{}, whole_stream);
     EXPECT_TRUE(test::same_figures(merged.records[0].figures, whole[0].figures));
+}
+
+// Records of many groups, mixed with records of no group and of the empty group (a group
+// too), merge into one record each, in the order in which each first appears.
+TEST(SumsRecords, MergedRecordsStandInTheOrderTheirGroupsFirstAppear) {
+    const auto record = [](const std::string& group) {
+        return "{\"linefit_batch_sums\":1,\"file\":\"f\"" + group +
+               ",\"n\":1,\"skipped\":1,\"scale_x\":0,\"scale_y\":0,\"x\":\"1\",\"y\":\"2\","
+               "\"xx\":\"1\",\"xy\":\"2\",\"yy\":\"4\"}\n";
+    };
+    const auto named = [&](int group) {
+        return record(",\"group\":\"g" + std::to_string(group) + "\"");
+    };
+    std::string records = record(",\"group\":\"\"");
+    for (int round = 0; round < 3; ++round) {
+        for (int group = 999; group >= 0; --group)
+            records += named(group);
+        records += record("");
+    }
+    records += record(",\"group\":\"\"");
+    test::TempDir folder;
+    std::string messages;
+    MessageStream stream(messages);
+    const MergedSums merged = merge_sums({folder.write("sums", records)}, stream);
+    EXPECT_TRUE(merged.all_read);
+    ASSERT_EQ(merged.records.size(), 1002u);
+    EXPECT_EQ(merged.records[0].group, std::optional<std::string>(""));
+    EXPECT_EQ(merged.records[0].n, 2u);
+    for (int group = 999; group >= 0; --group) {
+        const FitRecord& got = merged.records[static_cast<std::size_t>(1000 - group)];
+        EXPECT_EQ(got.group, std::optional<std::string>("g" + std::to_string(group)));
+        EXPECT_EQ(got.n, 3u);
+        EXPECT_EQ(got.skipped, 3u);
+    }
+    EXPECT_EQ(merged.records[1001].group, std::nullopt);
+    EXPECT_EQ(merged.records[1001].n, 3u);
 }
 
 }  // namespace
