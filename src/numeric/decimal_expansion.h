@@ -25,8 +25,6 @@ struct DecimalDigits {
     std::uint8_t digit_count = 0;
     bool finite = true;
     std::string_view special{};  // "1#INF", "1#IND" or "1#QNAN" when not finite
-
-    std::string_view digit_view() const { return {digits.data(), digit_count}; }
 };
 
 // The first 16 significant digits of |x|, the 16th rounded to the nearest from the exact

@@ -11,6 +11,7 @@
 #include "numeric/math_fault.h"
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
+#include "support/expansion_digits.h"
 
 namespace linefit {
 namespace {
@@ -36,7 +37,7 @@ TEST_P(DecimalDigitsOf, GivesSixteenDigitExpansion) {
     EXPECT_TRUE(d.finite);
     EXPECT_EQ(d.negative, c.negative) << bits_hex(c.bits);
     EXPECT_EQ(d.exponent, c.exponent) << bits_hex(c.bits);
-    EXPECT_EQ(d.digit_view(), c.digits) << bits_hex(c.bits);
+    EXPECT_EQ(test::digit_view(d), c.digits) << bits_hex(c.bits);
 }
 
 INSTANTIATE_TEST_SUITE_P(

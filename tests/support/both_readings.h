@@ -11,6 +11,7 @@
 
 #include "batch/input/input_reader.h"
 #include "batch/input/line_splitter.h"
+#include "batch/input/point_sink.h"
 #include "batch/input/read_options.h"
 #include "numeric/exact/point_sums.h"
 
@@ -27,14 +28,23 @@ struct ReaderOutcome {
     std::string messages;
 };
 
-// The input read in blocks of the given size (the whole at once for 0).
+// Takes the points and keeps none: a reader that hands its points on reads every line field by
+// field, as it does for a picture.
+class NoPoints final : public batch::PointSink {
+  public:
+    void point(std::uint64_t, double, double) override {}
+};
+
+// The input read in blocks of the given size (the whole at once for 0); by fields, every line
+// is read field by field, none in one walk.
 inline ReaderOutcome read_outcome(std::string_view text, const batch::ReadOptions& options,
                                   bool by_fields, std::size_t block = 0) {
     ReaderOutcome outcome;
     batch::MessageStream messages(outcome.messages);
     batch::SkipReport report("data", options.quiet, messages);
     batch::InputReader reader(options, "data", report, messages);
-    if (by_fields) reader.read_by_fields();
+    NoPoints no_points;
+    if (by_fields) reader.hand_points_to(no_points);
     batch::LineSplitter splitter(4096);
     if (block == 0) block = text.size() + 1;
     for (std::size_t at = 0; at < text.size() && !reader.stopped(); at += block)

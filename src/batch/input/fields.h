@@ -1,10 +1,7 @@
-// The fields of a line. An input uses one separator, shown by its first line that has more
-// than one field: a semicolon if that line has one, else a comma (not with a decimal comma),
-// else a tab, else blanks. With semicolons, commas or tabs each separator ends one field, so
-// an empty cell stays a field of its own, and blanks around a field are not part of it; with
-// blanks, any run of blanks and tabs separates. A field may stand in double quotes, where
-// separators are plain characters and a doubled quote stands for one; # outside quotes starts
-// a comment, which runs to the end of the line. A line of no fields is blank.
+// The fields of a line, in the line dialect (line_dialect.h): with semicolons, commas or tabs
+// each separator ends one field, so an empty cell stays a field of its own; with blanks, any run
+// of blanks separates. A quoted field's text is what stands between its quotes. A line of no
+// fields is blank.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace linefit::batch {
+#include "batch/input/line_dialect.h"
 
-enum class Separator : std::uint8_t { undecided, blanks, tab, comma, semicolon };
+namespace linefit::batch {
 
 struct Field {
     std::string_view text;        // without its quotes and the blanks around it
@@ -25,21 +22,14 @@ struct Field {
 // The field's text as it reads: doubled quotes taken as one.
 std::string field_text(const Field& field);
 
-// The separator a line shows, or undecided for a line of one field (or none).
-Separator separator_of(std::string_view line, bool decimal_comma);
-
 namespace fields_detail {
-
-inline bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // Where a quoted field's text ends (at its closing quote, or the line's end when it has none),
 // and whether it holds doubled quotes.
 inline const char* quoted_end(const char* at, const char* end, bool& doubled) {
     for (; at != end; ++at) {
-        if (*at != '"') continue;
-        if (at + 1 != end && at[1] == '"') {
+        if (*at != LineDialect::QUOTE) continue;
+        if (at + 1 != end && at[1] == LineDialect::QUOTE) {
             doubled = true;
             ++at;
             continue;
@@ -56,58 +46,51 @@ inline const char* quoted_end(const char* at, const char* end, bool& doubled) {
 // separator keeps its raw text, quotes and all, and is not marked quoted.
 template <typename Visit>
 void for_each_field(std::string_view line, Separator separator, Visit&& visit) {
-    using fields_detail::is_blank;
+    const LineDialect dialect(separator);
     const char* at = line.data();
     const char* const end = at + line.size();
-    const bool runs = separator == Separator::blanks || separator == Separator::undecided;
-    const char mark = separator == Separator::semicolon ? ';'
-                      : separator == Separator::comma   ? ','
-                      : separator == Separator::tab     ? '\t'
-                                                        : ' ';
-    // Blanks around a field: with tabs as separators only blanks, else blanks and tabs.
-    auto trimmed = [&](char c) { return c == ' ' || (c == '\t' && separator != Separator::tab); };
-    auto ends_field = [&](char c) { return c == '#' || (runs ? is_blank(c) : c == mark); };
+    const bool runs = dialect.runs();
     std::uint64_t index = 0;
     for (;;) {
-        while (at != end && trimmed(*at))
+        while (at != end && dialect.is_trimmed(*at))
             ++at;
-        if (at == end || *at == '#') {
+        if (at == end || *at == LineDialect::COMMENT) {
             // After a separator that is not a run of blanks, an empty field ends the line.
             if (index != 0 && !runs) visit(index, Field{});
             return;
         }
         Field field;
         const char* start = at;
-        if (*at == '"') {
+        if (*at == LineDialect::QUOTE) {
             bool doubled = false;
             const char* close = fields_detail::quoted_end(at + 1, end, doubled);
             // After the closing quote: the separator, a comment or the line's end, past
             // blanks that are no separator here.
             const char* after = close == end ? end : close + 1;
-            while (!runs && after != end && trimmed(*after))
+            while (!runs && after != end && dialect.is_trimmed(*after))
                 ++after;
-            if (close != end && (after == end || ends_field(*after))) {
+            if (close != end && (after == end || dialect.ends_field(*after))) {
                 field = {std::string_view(at + 1, static_cast<std::size_t>(close - at - 1)), true,
                          doubled};
                 at = after;
             } else {
                 at = close == end ? end : close;
-                while (at != end && !ends_field(*at))
+                while (at != end && !dialect.ends_field(*at))
                     ++at;
             }
         } else {
-            while (at != end && !ends_field(*at))
+            while (at != end && !dialect.ends_field(*at))
                 ++at;
         }
         if (!field.quoted) {
             const char* stop = at;
-            while (stop != start && trimmed(stop[-1]))
+            while (stop != start && dialect.is_trimmed(stop[-1]))
                 --stop;
             field.text = std::string_view(start, static_cast<std::size_t>(stop - start));
         }
         if (!visit(index, static_cast<const Field&>(field))) return;
         ++index;
-        if (at == end || *at == '#') return;
+        if (at == end || *at == LineDialect::COMMENT) return;
         if (!runs) ++at;  // past the one separator
     }
 }

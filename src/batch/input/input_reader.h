@@ -75,17 +75,12 @@ class InputReader {
     // The points taken so far, in every group.
     std::uint64_t points() const { return points_; }
 
-    // Every point from here on is also handed to `sink` (a picture's sample).
+    // Every point from here on is also handed to `sink` (a picture's sample). The one walk
+    // gives a point's units, not the doubles a sink takes, so every line from here on is read
+    // field by field: the reference that the tests and the fuzz target hold the walk to.
     void hand_points_to(PointSink& sink) {
         points_sink_ = &sink;
         plain_.reset();
-    }
-
-    // Every line read field by field, none in one walk: the reference that the tests and the
-    // fuzz target hold the one walk to.
-    void read_by_fields() {
-        plain_.reset();
-        plain_decided_ = true;
     }
 
     // The header's names of the x and y columns; empty without a header.

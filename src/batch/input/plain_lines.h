@@ -1,15 +1,15 @@
 // PlainLines: the usual line read in one walk, once an input's layout is settled. A line is
-// plain when its fields up to the last chosen column stand unquoted, and its x and y fields
-// are plain numbers: an optional sign and at most 18 digits with at most one decimal mark among
-// them, nothing else, each with no more decimals than its column's scale in the exact sums and
-// small enough that its count of units at that scale fits 64 bits. The walk finds the fields and
-// takes each number's digits as it passes them, and gives the two values as those units: the
-// very point, at the very scales, that reading the line field by field (fields.h,
-// field_values.h) and adding it to the exact sums gives. Any other line, and any line the walk
-// is not sure of (a quote, a comment or the line's end before the last chosen column, an
-// empty field, an exponent, a blank inside a field where blanks do not separate, more digits,
-// finer decimals), it leaves to that general reading, which decides every skipped line, every
-// long number and every change of scale.
+// plain when its fields (split as line_dialect.h says) up to the last chosen column stand
+// unquoted, and its x and y fields are plain numbers: an optional sign and at most 18 digits
+// with at most one decimal mark among them, nothing else, each a whole count of its column's
+// units in the exact sums that fits 64 bits (ExactSums::units_at, the exact sums' own rule). The
+// walk finds the fields and takes each number's digits as it passes them, and gives the two
+// values as those units: the very point, at the very scales, that reading the line field by
+// field (fields.h, field_values.h) and adding it to the exact sums gives. Any other line, and
+// any line the walk is not sure of (a quote, a comment or the line's end before the last chosen
+// column, an empty field, an exponent, a blank inside a field where blanks do not separate,
+// more digits, finer decimals), it leaves to that general reading, which decides every skipped
+// line, every long number and every change of scale.
 #pragma once
 
 #include <bit>
@@ -18,8 +18,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "batch/input/fields.h"
+#include "batch/input/line_dialect.h"
 #include "numeric/exact/exact_decimal.h"
+#include "numeric/exact/exact_sums.h"
 
 namespace linefit::batch {
 
@@ -28,11 +29,7 @@ class PlainLines {
     // Columns count from 1; the decimal mark is a point or a comma.
     PlainLines(Separator separator, char decimal_mark, std::uint64_t x_column,
                std::uint64_t y_column)
-        : runs_(separator == Separator::blanks),
-          mark_(separator == Separator::semicolon ? ';'
-                : separator == Separator::comma   ? ','
-                : separator == Separator::tab     ? '\t'
-                                                  : ' '),
+        : dialect_(separator),
           decimal_mark_(decimal_mark),
           x_column_(x_column),
           y_column_(y_column),
@@ -55,7 +52,7 @@ class PlainLines {
         const char* const end = at + line.size();
         for (std::uint64_t column = 1;; ++column) {
             // Step 1: the blanks before the field; the line must go on.
-            while (at != end && is_trimmed(*at))
+            while (at != end && dialect_.is_trimmed(*at))
                 ++at;
             if (at == end) return false;
             // Step 2: the field, a chosen one read as a number as it is passed.
@@ -64,16 +61,18 @@ class PlainLines {
             if (is_x || is_y) {
                 Number number;
                 at = read_number(line.data(), at, end, number);
-                if (is_x && !units_at(number, scale_x, x)) return false;
-                if (is_y && !units_at(number, scale_y, y)) return false;
+                if (number.count == 0 || number.count > SHORT_DECIMAL_DIGITS) return false;
+                const ShortDecimal value = number.value();
+                if (is_x && !ExactSums::units_at(value, scale_x, x)) return false;
+                if (is_y && !ExactSums::units_at(value, scale_y, y)) return false;
             } else {
                 at = pass_field(at, end);
                 if (at == nullptr) return false;
             }
             // Step 3: where the field ends. After the last chosen column nothing counts.
-            if (column == last_column_) return at == end || *at == '#' || ends_by_separator(*at);
-            if (at == end || !ends_by_separator(*at)) return false;
-            if (!runs_) ++at;  // past the one separator
+            if (column == last_column_) return at == end || dialect_.ends_field(*at);
+            if (at == end || !dialect_.separates(*at)) return false;
+            if (!dialect_.runs()) ++at;  // past the one separator
         }
     }
 
@@ -83,15 +82,21 @@ class PlainLines {
         std::uint64_t digits = 0;  // every digit written, as one integer (when there are few)
         std::size_t count = 0;     // how many digits
         std::size_t decimals = 0;  // how many of them after the decimal mark
-    };
 
-    bool is_trimmed(char c) const { return c == ' ' || (c == '\t' && mark_ != '\t'); }
-    bool ends_by_separator(char c) const { return runs_ ? (c == ' ' || c == '\t') : c == mark_; }
+        // The value as written, trailing zeros and all, for at most 18 digits.
+        ShortDecimal value() const {
+            const auto magnitude = static_cast<std::int64_t>(digits);
+            return {negative ? -magnitude : magnitude, -static_cast<std::int32_t>(decimals)};
+        }
+    };
 
     // Takes digits from `at` on into `digits`, and returns where they end. Past 19 digits the
     // value wraps, but then their count is too large for it to be used. Eight characters are
     // looked at together; fewer than eight before the line's end are read as the last eight
     // of the line (from `start` on) moved down, the bytes past its end reading as zeros.
+    // The walk's own on purpose: the general reading (scan_decimal) takes digits one by one,
+    // the simple reference that the tests and the fuzz target hold this one to, which a shared
+    // reader would make compare with itself.
     static const char* take_digits(const char* start, const char* at, const char* end,
                                    std::uint64_t& digits) {
         if constexpr (std::endian::native == std::endian::little) {
@@ -160,41 +165,18 @@ class PlainLines {
         return at;
     }
 
-    // The number's units at the scale, when it has digits, at most 18 of them, no more
-    // decimals than the scale, and its units fit 64 bits.
-    static bool units_at(const Number& number, int scale, std::int64_t& units) {
-        if (number.count == 0 || number.count > SHORT_DECIMAL_DIGITS) return false;
-        const auto decimals = static_cast<int>(number.decimals);
-        if (decimals > scale) return false;
-        const int places = scale - decimals;
-        if (number.digits == 0) {
-            units = 0;
-            return true;
-        }
-        if (places > SHORT_DECIMAL_DIGITS) return false;
-        std::int64_t magnitude;
-        if (__builtin_mul_overflow(static_cast<std::int64_t>(number.digits),
-                                   static_cast<std::int64_t>(SHORT_POWERS_OF_TEN[places]),
-                                   &magnitude)) {
-            return false;
-        }
-        units = number.negative ? -magnitude : magnitude;
-        return true;
-    }
-
     // Passes a field that is not chosen, to where it ends; null for a quote anywhere in it or a
     // comment after it, which the general reading decides.
     const char* pass_field(const char* at, const char* end) const {
         for (; at != end; ++at) {
             const char c = *at;
-            if (c == '"' || c == '#') return nullptr;
-            if (ends_by_separator(c)) break;
+            if (c == LineDialect::QUOTE || c == LineDialect::COMMENT) return nullptr;
+            if (dialect_.separates(c)) break;
         }
         return at;
     }
 
-    bool runs_;
-    char mark_;
+    LineDialect dialect_;
     char decimal_mark_;
     std::uint64_t x_column_;
     std::uint64_t y_column_;

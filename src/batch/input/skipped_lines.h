@@ -22,7 +22,7 @@ enum class SkipReason : std::uint8_t {
     missing,          // the field is NA, N/A, NaN or -
     not_a_number,     // the field is words, or a number of another form
     out_of_range,     // the field is a number beyond the range of a double
-    too_many_digits,  // the field is a number of more than 1000 significant digits
+    too_many_digits,  // the field is a number of more than MOST_SIGNIFICANT_DIGITS digits
     absent,           // the line has too few fields to reach the column
     overlong,         // the line is longer than the longest line kept
     binary,           // the line holds a NUL byte

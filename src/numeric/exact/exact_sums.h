@@ -48,6 +48,20 @@ class ExactSums {
         fast_.yy.add_product(y, y);
     }
 
+    // value as an integer count of 10^-scale units, when that fits 63 bits and a sign: what
+    // add_units takes. A reader that finds a value's digits itself (plain_lines.h) asks this,
+    // so that it takes the very values that add() would; inline, as it runs for every value.
+    [[gnu::always_inline]] static bool units_at(ShortDecimal value, int scale,
+                                                std::int64_t& units) {
+        const int places = value.exponent + scale;
+        if (places < 0 || places > SHORT_DECIMAL_DIGITS) {
+            units = 0;
+            return value.significand == 0;
+        }
+        const auto power = static_cast<std::int64_t>(SHORT_POWERS_OF_TEN[places]);
+        return !__builtin_mul_overflow(value.significand, power, &units);
+    }
+
     // Adds one point in big form (the general way).
     void add(const BigDecimal& x, const BigDecimal& y) { add_point(general_, x, y); }
 
@@ -67,17 +81,6 @@ class ExactSums {
         FixedSum<2> x, y;
         FixedSum<3> xx, xy, yy;
     };
-
-    // value as an integer count of 10^-scale units, when that fits 63 bits and a sign.
-    static bool units_at(ShortDecimal value, int scale, std::int64_t& units) {
-        const int places = value.exponent + scale;
-        if (places < 0 || places > SHORT_DECIMAL_DIGITS) {
-            units = 0;
-            return value.significand == 0;
-        }
-        const auto power = static_cast<std::int64_t>(SHORT_POWERS_OF_TEN[places]);
-        return !__builtin_mul_overflow(value.significand, power, &units);
-    }
 
     // A point the fast sums cannot take at their scales.
     void add_off_scale(ShortDecimal x, ShortDecimal y);

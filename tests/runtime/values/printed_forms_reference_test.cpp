@@ -13,6 +13,7 @@
 
 #include "numeric/math_fault.h"
 #include "support/bit_patterns.h"
+#include "support/expansion_digits.h"
 #include "support/print_reference.h"
 
 namespace linefit {
@@ -27,7 +28,7 @@ void expect_same_as_reference(std::uint32_t bits, int& failures) {
     }
     const FieldText got = real_list_text(x);
     const DecimalDigits d = decimal_digits(x);
-    const std::string_view got_digits = d.finite ? d.digit_view() : d.special;
+    const std::string_view got_digits = d.finite ? test::digit_view(d) : d.special;
     if (got.view() != want.text_view() || got_digits != want.digit_view() ||
         d.exponent != want.exponent) {
         if (++failures <= 10) {

@@ -12,6 +12,7 @@
 #include "numeric/math_fault.h"
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
+#include "support/expansion_digits.h"
 #include "support/jsonl.h"
 
 namespace linefit {
@@ -177,7 +178,7 @@ class RoundDigits : public ::testing::TestWithParam<RoundCase> {};
 TEST_P(RoundDigits, LooksOnlyAtTheNextDigit) {
     const RoundCase c = GetParam();
     const RoundedDigits r = round_digits(digits_of(c.digits, 3), c.n);
-    EXPECT_EQ(r.value.digit_view(), c.rounded) << c.digits << " to " << c.n;
+    EXPECT_EQ(test::digit_view(r.value), c.rounded) << c.digits << " to " << c.n;
     EXPECT_EQ(r.value.exponent, c.exponent) << c.digits << " to " << c.n;
     EXPECT_EQ(r.carried, c.carried) << c.digits << " to " << c.n;
 }
@@ -296,7 +297,7 @@ TEST(PrintVectors, MatchTheReferenceCases) {
             << c.line();
         const DecimalDigits d = decimal_digits(x);
         EXPECT_EQ(d.exponent, c.integer("E")) << c.line();
-        EXPECT_EQ(d.finite ? d.digit_view() : d.special, c.str("digits")) << c.line();
+        EXPECT_EQ(d.finite ? test::digit_view(d) : d.special, c.str("digits")) << c.line();
     }
 }
 
