@@ -1,9 +1,12 @@
 // The batch program's options, parsed by CLI11; the help text is written out here, so that it
-// reads as a manual's synopsis rather than as a generated list.
+// reads as a manual's synopsis rather than as a generated list (only the formats of --format
+// come from their table, FORMAT_NAMES, as do the parser's and its message's).
 #include "batch/options.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "platform/system.h"
 
@@ -11,8 +14,9 @@ namespace linefit::batch {
 
 namespace {
 
-// The help text's lines for every system, then where the manual is on this one.
-constexpr char HELP_BODY[] =
+// The help text's lines for every system, then where the manual is on this one; the line of
+// --format, whose formats come from FORMAT_NAMES, goes between HELP_HEAD and HELP_TAIL.
+constexpr char HELP_HEAD[] =
     "Usage: linefit-batch [OPTION]... [FILE]...\n"
     "Fit the least-squares line y = a + b*x to the points of each FILE, every figure\n"
     "the double nearest its exact value. With no FILE, or when FILE is -, read\n"
@@ -22,9 +26,8 @@ constexpr char HELP_BODY[] =
     "                       (default 1)\n"
     "  -y COL               the y column (default 2)\n"
     "  -g COL               a fit for each value of column COL, in order of first\n"
-    "                       appearance\n"
-    "      --format=FORMAT  text (an aligned table, the default), csv, tsv, or json\n"
-    "                       (JSON Lines, one object a line)\n"
+    "                       appearance\n";
+constexpr char HELP_TAIL[] =
     "      --strict         a line that is not a point is an error for its file\n"
     "      --decimal-comma  numbers have a decimal comma (1,5); commas then do not\n"
     "                       separate fields\n"
@@ -57,9 +60,66 @@ constexpr char POSIX_MANUAL[] =
 constexpr char WINDOWS_MANUAL[] =
     "The manual: linefit-batch.txt, in the folder of linefit-batch.exe.\n";
 
+// The column where the help's descriptions start, and the widest line it may have.
+constexpr std::size_t HELP_INDENT = 23;
+constexpr std::size_t HELP_WIDTH = 79;
+
+// An option's lines in the help: its spelling, then its description from column HELP_INDENT,
+// wrapped between words so that no line is wider than HELP_WIDTH.
+std::string help_entry(std::string_view spelling, std::string_view description) {
+    std::string entry = "      " + std::string(spelling);
+    entry.append(HELP_INDENT - entry.size(), ' ');
+    std::size_t line_start = 0;
+    bool first_word = true;
+    while (!description.empty()) {
+        const std::size_t end = std::min(description.find(' '), description.size());
+        const std::string_view word = description.substr(0, end);
+        description.remove_prefix(std::min(end + 1, description.size()));
+        if (!first_word && entry.size() - line_start + 1 + word.size() > HELP_WIDTH) {
+            entry += '\n';
+            line_start = entry.size();
+            entry.append(HELP_INDENT, ' ');
+        } else if (!first_word) {
+            entry += ' ';
+        }
+        entry += word;
+        first_word = false;
+    }
+    return entry + "\n";
+}
+
+// What the help says of a format beside its name.
+std::string_view format_note(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::text:
+            return " (an aligned table, the default)";
+        case OutputFormat::json:
+            return " (JSON Lines, one object a line)";
+        case OutputFormat::csv:
+        case OutputFormat::tsv:
+            break;
+    }
+    return "";
+}
+
+// The names of the formats as a list: "text, csv, tsv or json", each with `note` after it;
+// `last_joint` goes before the last.
+std::string format_list(std::string_view last_joint,
+                        std::string_view (*note)(OutputFormat) = nullptr) {
+    std::string list;
+    const std::size_t count = std::size(FORMAT_NAMES);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != 0) list += i + 1 == count ? last_joint : ", ";
+        list += FORMAT_NAMES[i].name;
+        if (note != nullptr) list += note(FORMAT_NAMES[i].format);
+    }
+    return list;
+}
+
 // LINEFIT_FOR_WINDOWS comes from the build: true where the program is built for Windows.
-const std::string HELP =
-    std::string(HELP_BODY) + (LINEFIT_FOR_WINDOWS ? WINDOWS_MANUAL : POSIX_MANUAL);
+const std::string HELP = std::string(HELP_HEAD) +
+                         help_entry("--format=FORMAT", format_list(", or ", format_note)) +
+                         HELP_TAIL + (LINEFIT_FOR_WINDOWS ? WINDOWS_MANUAL : POSIX_MANUAL);
 
 constexpr const char* VERSION_TEXT = "linefit-batch " LINEFIT_VERSION "\n";
 constexpr const char* PROGRAM = "linefit-batch";
@@ -103,21 +163,62 @@ bool read_column(const std::string& text, ColumnChoice& column, std::string& pro
     return true;
 }
 
-// CLI11's messages made short, in the program's terms.
-std::string usage_problem(const CLI::ParseError& error) {
-    const std::string what = error.what();
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-        const auto colon = what.find(": ");
-        const std::string argument = colon == std::string::npos ? what : what.substr(colon + 2);
-        return "unknown option " + argument;
+// --format NAME: one of FORMAT_NAMES.
+bool read_format(const std::string& name, OutputFormat& format) {
+    for (const FormatName& known : FORMAT_NAMES) {
+        if (known.name == name) {
+            format = known.format;
+            return true;
+        }
     }
-    if (what.find("required") != std::string::npos && what.find("missing") != std::string::npos) {
-        return what.substr(0, what.find(':')) + " needs a value";
-    }
-    if (what.find("At Most 1") != std::string::npos) {
-        return what.substr(0, what.find(':')) + " given more than once";
-    }
-    return what;
+    return false;
+}
+
+// The option that CLI11 found without its value. It takes the word after an option as the
+// value, whatever that word is, so only the last word can be an option without one: "-x",
+// "--format", "--format=", or short flags joined with the option last ("-hx").
+std::string option_without_value(int argc, const char* const* argv) {
+    const std::string last = argc > 1 ? argv[argc - 1] : "";
+    if (last.starts_with("--")) return last.substr(0, last.find('='));
+    return last.size() >= 2 ? std::string{'-', last.back()} : last;
+}
+
+// The words CLI11 takes for the options that read_command_line checks itself.
+struct OptionWords {
+    std::string x = "1";
+    std::string y = "2";
+    std::string group;
+    std::string format = "text";
+    std::string threads;
+    bool help = false;
+    bool version = false;
+};
+
+// The command line's parser: every option, its words going to `words` and `options`.
+void define_options(CLI::App& app, OptionWords& words, BatchOptions& options) {
+    app.set_help_flag();
+    // Options start with '-' on every system: a word that starts with '/' is a file name, also
+    // where CLI11 would take it for an option (on Windows).
+    app.allow_windows_style_options(false);
+    // Unknown options are left in app.remaining(), for read_command_line to name.
+    app.allow_extras();
+    app.add_flag("-h,--help", words.help);
+    app.add_flag("--version", words.version);
+    CLI::Option* const valued[] = {
+        app.add_option("-x", words.x),          app.add_option("-y", words.y),
+        app.add_option("-g", words.group),      app.add_option("--format", words.format),
+        app.add_option("--plot", options.plot), app.add_option("--threads", words.threads),
+    };
+    // An option given twice takes its last value, as GNU tools do (CLI11's flags do already).
+    for (CLI::Option* option : valued)
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_flag("--strict", options.strict);
+    app.add_flag("--decimal-comma", options.decimal_comma);
+    app.add_flag("--quiet", options.quiet);
+    app.add_flag("--sums", options.sums);
+    app.add_flag("--merge", options.merge);
+    app.add_flag("--classic", options.classic);
+    app.add_option("FILE", options.inputs);
 }
 
 CommandLine usage_error(const std::string& problem) {
@@ -134,62 +235,63 @@ const std::string& help_text() {
     return HELP;
 }
 
+ParserShape parser_shape() {
+    CLI::App app;
+    OptionWords words;
+    BatchOptions options;
+    define_options(app, words, options);
+    ParserShape shape;
+    shape.slash_options = app.get_allow_windows_style_options();
+    for (const CLI::Option* option : app.get_options()) {
+        std::vector<std::string> spellings;
+        for (const std::string& name : option->get_snames())
+            spellings.push_back("-" + name);
+        for (const std::string& name : option->get_lnames())
+            spellings.push_back("--" + name);
+        if (!spellings.empty()) shape.options.push_back(std::move(spellings));
+    }
+    return shape;
+}
+
 CommandLine read_command_line(int argc, const char* const* argv) {
     CLI::App app{"", PROGRAM};
-    app.set_help_flag();
-    std::string x = "1";
-    std::string y = "2";
-    std::string group;
-    std::string format = "text";
+    OptionWords words;
     BatchOptions options;
-    bool help = false;
-    bool version = false;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", version);
-    app.add_option("-x", x);
-    app.add_option("-y", y);
-    app.add_option("-g", group);
-    app.add_option("--format", format);
-    app.add_flag("--strict", options.strict);
-    app.add_flag("--decimal-comma", options.decimal_comma);
-    app.add_flag("--quiet", options.quiet);
-    app.add_option("--plot", options.plot);
-    std::string threads;
-    app.add_option("--threads", threads);
-    app.add_flag("--sums", options.sums);
-    app.add_flag("--merge", options.merge);
-    app.add_flag("--classic", options.classic);
-    app.add_option("FILE", options.inputs);
+    define_options(app, words, options);
     try {
         app.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch&) {
+        return usage_error(option_without_value(argc, argv) + " needs a value");
     } catch (const CLI::ParseError& error) {
-        return usage_error(usage_problem(error));
+        return usage_error(error.what());
     }
-    if (help) return {std::nullopt, HELP, false, 0};
-    if (version) return {std::nullopt, VERSION_TEXT, false, 0};
+    // remaining_size() counts the unknown options; remaining() also holds a "--" among them,
+    // and they are named last to first with it, as CLI11's own message did.
+    if (app.remaining_size() != 0) {
+        const std::vector<std::string> unknown = app.remaining();
+        std::string named;
+        for (auto word = unknown.rbegin(); word != unknown.rend(); ++word)
+            named += (named.empty() ? "" : " ") + *word;
+        return usage_error("unknown option " + named);
+    }
+    if (words.help) return {std::nullopt, HELP, false, 0};
+    if (words.version) return {std::nullopt, VERSION_TEXT, false, 0};
 
     std::string problem;
-    if (!read_column(x, options.x, problem)) return usage_error("-x: " + problem);
-    if (!read_column(y, options.y, problem)) return usage_error("-y: " + problem);
+    if (!read_column(words.x, options.x, problem)) return usage_error("-x: " + problem);
+    if (!read_column(words.y, options.y, problem)) return usage_error("-y: " + problem);
     if (app.count("-g") != 0) {
         options.group.emplace();
-        if (!read_column(group, *options.group, problem)) return usage_error("-g: " + problem);
+        if (!read_column(words.group, *options.group, problem))
+            return usage_error("-g: " + problem);
     }
     options.threads = std::min(platform::processor_count(), MOST_THREADS);
-    if (app.count("--threads") != 0 && !read_threads(threads, options.threads)) {
-        return usage_error("--threads: " + threads + " is not a number from 1 to " +
+    if (app.count("--threads") != 0 && !read_threads(words.threads, options.threads)) {
+        return usage_error("--threads: " + words.threads + " is not a number from 1 to " +
                            std::to_string(MOST_THREADS));
     }
-    if (format == "text") {
-        options.format = OutputFormat::text;
-    } else if (format == "csv") {
-        options.format = OutputFormat::csv;
-    } else if (format == "tsv") {
-        options.format = OutputFormat::tsv;
-    } else if (format == "json") {
-        options.format = OutputFormat::json;
-    } else {
-        return usage_error("--format: " + format + " is not text, csv, tsv or json");
+    if (!read_format(words.format, options.format)) {
+        return usage_error("--format: " + words.format + " is not " + format_list(" or "));
     }
     if (options.inputs.empty()) options.inputs.push_back("-");
     if (app.count("--plot") != 0) {

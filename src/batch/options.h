@@ -41,4 +41,14 @@ CommandLine read_command_line(int argc, const char* const* argv);
 // The text of --help.
 const std::string& help_text();
 
+// How the command line's parser is built, for the tests to hold the help against: each
+// option's spellings ("-h", "--help"), and whether a word that starts with '/' may be an
+// option (it never is: options start with '-' on every system).
+struct ParserShape {
+    std::vector<std::vector<std::string>> options;
+    bool slash_options = false;
+};
+
+ParserShape parser_shape();
+
 }  // namespace linefit::batch

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,19 +70,63 @@ TEST(Options, HelpAndVersion) {
     EXPECT_EQ(version.back(), '\n');
 }
 
-// Every option the help names is one the command line takes.
-TEST(Options, TheHelpNamesOnlyRealOptions) {
-    const std::pair<const char*, std::vector<std::string>> named[] = {
-        {"-x COL", {"-x", "1"}},      {"-y COL", {"-y", "1"}},
-        {"-g COL", {"-g", "1"}},      {"--format=FORMAT", {"--format=text"}},
-        {"--strict", {"--strict"}},   {"--decimal-comma", {"--decimal-comma"}},
-        {"--quiet", {"--quiet"}},     {"--help", {"--help"}},
-        {"--version", {"--version"}}, {"--plot=FILE", {"--plot=a.svg"}},
-    };
-    for (const auto& [name, words] : named) {
-        EXPECT_NE(help_text().find(name), std::string::npos) << name;
-        EXPECT_EQ(read(words).status, 0) << name;
+// The spellings of the options the help gives a line to: the word that starts a line indented
+// less than a description ("  -x COL", "      --format=FORMAT"), up to a blank or '='.
+std::set<std::string> help_spellings() {
+    std::set<std::string> spellings;
+    std::istringstream help(help_text());
+    for (std::string line; std::getline(help, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || start == 0 || start > 6 || line[start] != '-') continue;
+        spellings.insert(line.substr(start, line.find_first_of(" =", start) - start));
     }
+    return spellings;
+}
+
+// The help and the parser name the same options: each option has a line in the help under one
+// of its spellings, and each line names an option the parser takes.
+TEST(Options, TheHelpHasALineForEachOptionAndNoOther) {
+    const std::set<std::string> in_help = help_spellings();
+    ASSERT_FALSE(in_help.empty());
+    std::set<std::string> taken;
+    for (const std::vector<std::string>& spellings : parser_shape().options) {
+        EXPECT_TRUE(std::any_of(spellings.begin(), spellings.end(),
+                                [&](const std::string& name) { return in_help.count(name); }))
+            << spellings.front() << " has no line in the help";
+        taken.insert(spellings.begin(), spellings.end());
+    }
+    for (const std::string& name : in_help)
+        EXPECT_TRUE(taken.count(name)) << "the help names " << name << ", which is no option";
+}
+
+// An option given more than once takes its last value, as GNU tools do; flags may repeat.
+TEST(Options, TheLastOfARepeatedOptionCounts) {
+    const CommandLine line =
+        read({"-x", "1", "-x", "3", "-y", "a", "-yb", "-g", "a", "-g", "c", "--format", "json",
+              "--format=tsv", "--threads", "2", "--threads=5", "--quiet", "--quiet"});
+    ASSERT_TRUE(line.options) << line.text;
+    EXPECT_EQ(line.options->x.number, 3u);
+    EXPECT_EQ(line.options->y.name, "b");
+    EXPECT_EQ(line.options->group->name, "c");
+    EXPECT_EQ(line.options->format, OutputFormat::tsv);
+    EXPECT_EQ(line.options->threads, 5u);
+    EXPECT_TRUE(line.options->quiet);
+    EXPECT_EQ(read({"--plot", "a.svg", "--plot=b.svg"}).options->plot, "b.svg");
+    // Only the last value is checked: a bad one before it is gone.
+    EXPECT_EQ(read({"--format", "xml", "--format", "csv"}).options->format, OutputFormat::csv);
+    EXPECT_EQ(read({"-x", "1", "-x", "0"}).text,
+              "linefit-batch: -x: columns are numbered from 1 (see linefit-batch --help)\n");
+}
+
+// Options start with '-' on every system: a word that starts with '/' is a file name, also
+// where the parser would by default take it for an option (on Windows).
+TEST(Options, AWordThatStartsWithASlashIsAFile) {
+    EXPECT_FALSE(parser_shape().slash_options);
+    const CommandLine line = read({"/x", "/format:csv", "/data/x.csv"});
+    ASSERT_TRUE(line.options) << line.text;
+    EXPECT_EQ(line.options->inputs, (std::vector<std::string>{"/x", "/format:csv", "/data/x.csv"}));
+    EXPECT_EQ(line.options->x.number, 1u);
+    EXPECT_EQ(line.options->format, OutputFormat::text);
 }
 
 struct UsageCase {
@@ -97,7 +144,9 @@ TEST(Options, UsageErrors) {
         {{"-x", "0"}, "-x: columns are numbered from 1"},
         {{"-y", ""}, "-y: an empty column name"},
         {{"-g", "99999999999999999999999"}, "-g: column 99999999999999999999999 is too large"},
-        {{"-x", "1", "-x", "2"}, "-x given more than once"},
+        {{"--format="}, "--format needs a value"},
+        {{"-hx"}, "-x needs a value"},
+        {{"--quiet", "--frobnicate", "a.csv", "-q"}, "unknown option -q --frobnicate"},
         {{"--plot"}, "--plot needs a value"},
         {{"--plot", ""}, "--plot: an empty file name"},
         {{"--plot", "p.svg", "a.csv", "b.csv"}, "--plot draws one input, not several"},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/child_run.h"
-#include "support/jsonl.h"
+#include "support/json_lines.h"
 
 namespace linefit {
 namespace {
@@ -15,10 +15,10 @@ namespace {
 // Every 15th case: a hundred runs, from every category of the reference file.
 constexpr std::size_t SAMPLE_STEP = 15;
 
-std::vector<test::JsonRecord> sample_cases() {
-    const std::vector<test::JsonRecord> all =
-        test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/fit.jsonl");
-    std::vector<test::JsonRecord> sample;
+std::vector<nlohmann::json> sample_cases() {
+    const std::vector<nlohmann::json> all =
+        test::read_json_lines(std::string(LINEFIT_TEST_DATA) + "/vectors/fit.jsonl");
+    std::vector<nlohmann::json> sample;
     for (std::size_t i = 0; i < all.size(); i += SAMPLE_STEP)
         sample.push_back(all[i]);
     return sample;
@@ -43,11 +43,11 @@ bool ends_with(const std::string& text, const std::string& end) {
 }
 
 TEST(FitVectors, LoadedFromAFileGiveTheReferenceLines) {
-    for (const test::JsonRecord& c : sample_cases()) {
-        SCOPED_TRACE(c.line().substr(0, 120));
+    for (const nlohmann::json& c : sample_cases()) {
+        SCOPED_TRACE(c.dump().substr(0, 120));
         std::string points;
-        const auto& xs = c.list("x_text");
-        const auto& ys = c.list("y_text");
+        const auto xs = c.at("x_text").get<std::vector<std::string>>();
+        const auto ys = c.at("y_text").get<std::vector<std::string>>();
         for (std::size_t i = 0; i < xs.size(); ++i)
             points += xs[i] + " " + ys[i] + "\n";
         test::TempDir dir;
@@ -58,19 +58,20 @@ TEST(FitVectors, LoadedFromAFileGiveTheReferenceLines) {
         const test::RunResult run = test::run_program(setup);
         ASSERT_FALSE(run.timed_out);
 
-        if (c.str("result") == "ok") {
-            EXPECT_TRUE(ends_with(run.output, c.str("count_line") + "\r\n" +
-                                                  c.str("intercept_line") + "\r\n" +
-                                                  c.str("slope_line") + "\r\n"))
+        if (c.at("result").get<std::string>() == "ok") {
+            EXPECT_TRUE(ends_with(run.output, c.at("count_line").get<std::string>() + "\r\n" +
+                                                  c.at("intercept_line").get<std::string>() +
+                                                  "\r\n" + c.at("slope_line").get<std::string>() +
+                                                  "\r\n"))
                 << run.output.substr(run.output.size() > 120 ? run.output.size() - 120 : 0);
             EXPECT_EQ(run.error, "");
             EXPECT_EQ(run.exit_status, 0);
         } else {
-            EXPECT_TRUE(ends_with(run.output, c.str("count_line") + "\r\n"));
-            EXPECT_EQ(run.error, "\r\nrun-time error " + c.str("report") +
+            EXPECT_TRUE(ends_with(run.output, c.at("count_line").get<std::string>() + "\r\n"));
+            EXPECT_EQ(run.error, "\r\nrun-time error " + c.at("report").get<std::string>() +
                                      ": MATH\r\n- floating-point error: " +
-                                     fault_text(c.integer("fault")) + "\r\n");
-            EXPECT_EQ(run.exit_status, c.integer("exit_status"));
+                                     fault_text(c.at("fault").get<long long>()) + "\r\n");
+            EXPECT_EQ(run.exit_status, c.at("exit_status").get<long long>());
         }
     }
 }

@@ -13,7 +13,7 @@
 #include "numeric/math_fault.h"
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
-#include "support/jsonl.h"
+#include "support/json_lines.h"
 
 namespace linefit {
 namespace {
@@ -156,20 +156,23 @@ std::vector<Real> reals_from_hex(const std::vector<std::string>& patterns) {
 }
 
 TEST(LineFitReference, EveryCaseGivesItsBitsOrFault) {
-    const auto records = test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/fit.jsonl");
+    const auto records =
+        test::read_json_lines(std::string(LINEFIT_TEST_DATA) + "/vectors/fit.jsonl");
     ASSERT_FALSE(records.empty());
-    for (const test::JsonRecord& r : records) {
-        if (r.flag("ambiguous")) continue;
-        const std::vector<Real> x = reals_from_hex(r.list("x_bits"));
-        const std::vector<Real> y = reals_from_hex(r.list("y_bits"));
-        const FitOutcome outcome = run_fit(x, y, static_cast<Integer>(r.integer("count")));
-        if (r.str("result") == "fault") {
-            ASSERT_TRUE(outcome.fault.has_value()) << r.line();
-            EXPECT_EQ(static_cast<int>(*outcome.fault), r.integer("fault")) << r.line();
+    for (const nlohmann::json& r : records) {
+        if (r.value("ambiguous", false)) continue;
+        const std::vector<Real> x = reals_from_hex(r.at("x_bits").get<std::vector<std::string>>());
+        const std::vector<Real> y = reals_from_hex(r.at("y_bits").get<std::vector<std::string>>());
+        const FitOutcome outcome =
+            run_fit(x, y, static_cast<Integer>(r.at("count").get<long long>()));
+        if (r.at("result").get<std::string>() == "fault") {
+            ASSERT_TRUE(outcome.fault.has_value()) << r.dump();
+            EXPECT_EQ(static_cast<int>(*outcome.fault), r.at("fault").get<long long>()) << r.dump();
         } else {
-            ASSERT_FALSE(outcome.fault.has_value()) << r.line();
-            EXPECT_EQ(bits_hex(outcome.slope), r.str("slope_bits")) << r.line();
-            EXPECT_EQ(bits_hex(outcome.intercept), r.str("intercept_bits")) << r.line();
+            ASSERT_FALSE(outcome.fault.has_value()) << r.dump();
+            EXPECT_EQ(bits_hex(outcome.slope), r.at("slope_bits").get<std::string>()) << r.dump();
+            EXPECT_EQ(bits_hex(outcome.intercept), r.at("intercept_bits").get<std::string>())
+                << r.dump();
         }
     }
 }

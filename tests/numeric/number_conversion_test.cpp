@@ -18,7 +18,7 @@
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
 #include "support/counted_digits.h"
-#include "support/jsonl.h"
+#include "support/json_lines.h"
 
 namespace linefit {
 namespace {
@@ -312,17 +312,17 @@ NumberFailure failure_of_code(long long code) {
 }
 
 TEST(ConvertReferenceCases, MatchBitsAndFailures) {
-    const auto cases = test::read_jsonl(LINEFIT_TEST_DATA "/vectors/convert.jsonl");
+    const auto cases = test::read_json_lines(LINEFIT_TEST_DATA "/vectors/convert.jsonl");
     ASSERT_FALSE(cases.empty());
-    for (const test::JsonRecord& c : cases) {
-        if (c.flag("ambiguous")) continue;
-        const Outcome out = convert(c.str("text"));
-        if (c.str("result") == "ok") {
-            EXPECT_EQ(out.failure, NumberFailure::none) << c.line();
-            EXPECT_EQ(bits_hex(out.bits), c.str("bits")) << c.line();
+    for (const nlohmann::json& c : cases) {
+        if (c.value("ambiguous", false)) continue;
+        const Outcome out = convert(c.at("text").get<std::string>());
+        if (c.at("result").get<std::string>() == "ok") {
+            EXPECT_EQ(out.failure, NumberFailure::none) << c.dump();
+            EXPECT_EQ(bits_hex(out.bits), c.at("bits").get<std::string>()) << c.dump();
         } else {
-            EXPECT_EQ(out.failure, failure_of_code(c.integer("code"))) << c.line();
-            EXPECT_EQ(out.bits, NO_BITS) << c.line();
+            EXPECT_EQ(out.failure, failure_of_code(c.at("code").get<long long>())) << c.dump();
+            EXPECT_EQ(out.bits, NO_BITS) << c.dump();
         }
     }
 }

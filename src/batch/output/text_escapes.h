@@ -1,8 +1,7 @@
 // Outside texts (file names, header names, group values, the bytes of a bad field) made safe
 // for where they are written: a terminal or a message, a CSV or TSV cell, a JSON string, the
-// text of an XML document. None
-// of them can break a record or reach a terminal as a control sequence, whatever bytes it
-// holds.
+// text of an XML document. None of them can break a record or reach a terminal as a control
+// sequence, whatever bytes it holds.
 #pragma once
 
 #include <cstddef>

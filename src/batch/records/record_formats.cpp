@@ -105,6 +105,15 @@ void RecordWriter::write(const FitRecord& record) {
     }
 }
 
+// Written by hand rather than by nlohmann-json's dump(), whose bytes are not these (nlohmann-json
+// 3.11.2, ordered_json, error_handler_t::replace): it writes a double with its own printer, not
+// std::to_chars (100 as 100.0, -0 as -0.0, 123456789012345680 as 1.2345678901234568e+17); in a
+// string it writes backspace and form feed as \b and \f rather than \u0008 and \u000C, other
+// control characters in lower case (\u001f for \u001F), and for bytes that are not UTF-8 the
+// raw bytes of U+FFFD rather than \ufffd, one for a cut sequence rather than one a byte
+// ("x\xE2\x82" gives "x\ufffd\ufffd" here, "x\xEF\xBF\xBD" there); with ensure_ascii, every other
+// character that is not ASCII becomes a \u escape. Each of these would change a byte the records
+// promise.
 void RecordWriter::write_json(const FitRecord& record) {
     std::string line = "{\"file\":" + json_string(record.input);
     if (with_group_) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/output/streams.h"
@@ -18,6 +19,17 @@
 namespace linefit::batch {
 
 enum class OutputFormat : std::uint8_t { text, csv, tsv, json };
+
+// Each format by the name --format gives it, in the order the help and its messages list them:
+// the one place a format is named.
+struct FormatName {
+    std::string_view name;
+    OutputFormat format;
+};
+inline constexpr FormatName FORMAT_NAMES[] = {{"text", OutputFormat::text},
+                                              {"csv", OutputFormat::csv},
+                                              {"tsv", OutputFormat::tsv},
+                                              {"json", OutputFormat::json}};
 
 // The shortest text that reads back to the same double (std::to_chars).
 std::string shortest_text(double value);

@@ -68,6 +68,9 @@ bool read_sum(const Json& object, const char* key, BigInteger& value) {
 
 }  // namespace
 
+// Written by hand, as the JSON Lines of the figures are (RecordWriter::write_json says why not
+// with nlohmann-json): its counts and digit strings would come out the same, but not a name
+// that holds a control character or bytes that are not UTF-8 (json_string's escapes).
 std::string sums_record(const FitRecord& record) {
     const PointSums& sums = record.sums;
     std::string line = "{\"" + std::string(KIND_KEY) + "\":" + std::to_string(SUMS_RECORD_VERSION) +

@@ -12,7 +12,7 @@
 #include "app/program.h"
 #include "runtime/run/reports.h"
 #include "support/case_names.h"
-#include "support/jsonl.h"
+#include "support/json_lines.h"
 #include "support/memory_streams.h"
 #include "support/temp_files.h"
 
@@ -179,26 +179,30 @@ TEST(ClassicFigures, OfAFileThatCouldNotBeOpened) {
 // Every reference fit: the count, the two results as printed, or the fault's report and status.
 TEST(ClassicFigures, GiveTheReferenceFits) {
     int checked = 0;
-    for (const test::JsonRecord& c :
-         test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/fit.jsonl")) {
+    for (const nlohmann::json& c :
+         test::read_json_lines(std::string(LINEFIT_TEST_DATA) + "/vectors/fit.jsonl")) {
         std::string points;
-        const auto& xs = c.list("x_text");
-        const auto& ys = c.list("y_text");
+        const auto xs = c.at("x_text").get<std::vector<std::string>>();
+        const auto ys = c.at("y_text").get<std::vector<std::string>>();
         for (std::size_t i = 0; i < xs.size(); ++i)
             points += xs[i] + " " + ys[i] + "\n";
         MemoryStream data(points);
         const ClassicFigures figures = classic_figures(data, "points.dat");
-        SCOPED_TRACE(c.line().substr(0, 120));
-        EXPECT_EQ(figure_after(c.str("count_line") + "\r\n", " Number of points read ="),
+        SCOPED_TRACE(c.dump().substr(0, 120));
+        EXPECT_EQ(figure_after(c.at("count_line").get<std::string>() + "\r\n",
+                               " Number of points read ="),
                   std::to_string(figures.point_count));
-        if (c.str("result") == "ok") {
+        if (c.at("result").get<std::string>() == "ok") {
             EXPECT_EQ(figures.outcome.status, 0);
-            EXPECT_EQ(figure_after(c.str("intercept_line") + "\r\n", " intercept ="),
-                      figures.intercept.view());
-            EXPECT_EQ(figure_after(c.str("slope_line") + "\r\n", " slope ="), figures.slope.view());
+            EXPECT_EQ(
+                figure_after(c.at("intercept_line").get<std::string>() + "\r\n", " intercept ="),
+                figures.intercept.view());
+            EXPECT_EQ(figure_after(c.at("slope_line").get<std::string>() + "\r\n", " slope ="),
+                      figures.slope.view());
         } else {
-            EXPECT_EQ(figures.outcome.status, c.integer("exit_status"));
-            EXPECT_EQ(report_code_text(figures.outcome.report).view(), c.str("report"));
+            EXPECT_EQ(figures.outcome.status, c.at("exit_status").get<long long>());
+            EXPECT_EQ(report_code_text(figures.outcome.report).view(),
+                      c.at("report").get<std::string>());
         }
         ++checked;
     }

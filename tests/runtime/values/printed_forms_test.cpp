@@ -13,7 +13,7 @@
 #include "support/bit_patterns.h"
 #include "support/case_names.h"
 #include "support/expansion_digits.h"
-#include "support/jsonl.h"
+#include "support/json_lines.h"
 
 namespace linefit {
 namespace {
@@ -272,32 +272,34 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- reference cases ----
 
 TEST(PrintVectors, MatchTheReferenceCases) {
-    const auto cases = test::read_jsonl(std::string(LINEFIT_TEST_DATA) + "/vectors/print.jsonl");
+    const auto cases =
+        test::read_json_lines(std::string(LINEFIT_TEST_DATA) + "/vectors/print.jsonl");
     ASSERT_FALSE(cases.empty());
     for (const auto& c : cases) {
         const std::uint32_t bits =
-            static_cast<std::uint32_t>(std::stoul(c.str("bits"), nullptr, 16));
+            static_cast<std::uint32_t>(std::stoul(c.at("bits").get<std::string>(), nullptr, 16));
         const Real x = real_from_bits(bits);
-        if (c.str("result") == "fault") {
+        if (c.at("result").get<std::string>() == "fault") {
             try {
                 (void)real_list_text(x);
-                ADD_FAILURE() << c.line();
+                ADD_FAILURE() << c.dump();
             } catch (const MathFaultError& fault) {
-                EXPECT_EQ(static_cast<int>(fault.kind), c.integer("fault")) << c.line();
+                EXPECT_EQ(static_cast<int>(fault.kind), c.at("fault").get<long long>()) << c.dump();
             }
             continue;
         }
         // Cases marked ambiguous turn on a tie in the 17th digit; the expansion sends ties to
         // the even 16th digit, so they are checked in full as well.
         const Field f = real_list_field(x);
-        EXPECT_EQ(f.text.view(), c.str("text")) << c.line();
+        EXPECT_EQ(f.text.view(), c.at("text").get<std::string>()) << c.dump();
         EXPECT_EQ(
             std::string(static_cast<std::size_t>(f.blanks()), ' ') + std::string(f.text.view()),
-            c.str("field"))
-            << c.line();
+            c.at("field").get<std::string>())
+            << c.dump();
         const DecimalDigits d = decimal_digits(x);
-        EXPECT_EQ(d.exponent, c.integer("E")) << c.line();
-        EXPECT_EQ(d.finite ? test::digit_view(d) : d.special, c.str("digits")) << c.line();
+        EXPECT_EQ(d.exponent, c.at("E").get<long long>()) << c.dump();
+        EXPECT_EQ(d.finite ? test::digit_view(d) : d.special, c.at("digits").get<std::string>())
+            << c.dump();
     }
 }
 
