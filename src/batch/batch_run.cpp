@@ -3,6 +3,7 @@
 
 #include "batch/input_fit.h"
 #include "batch/options.h"
+#include "batch/output/diagnostics.h"
 #include "batch/output/streams.h"
 #include "batch/plot/plot_file.h"
 #include "batch/records/record_formats.h"
@@ -17,13 +18,13 @@ constexpr int EXIT_FITTED = 0;
 constexpr int EXIT_NOT_FITTED = 1;
 
 // A write to standard output the system refused ends the run.
-int output_failed(const RecordStream& records, MessageStream& messages) {
-    messages.say("linefit-batch: standard output: " + std::string(reason_text(records.error())));
+int output_failed(const RecordStream& records, Diagnostics& messages) {
+    messages.about_run("standard output: " + std::string(reason_text(records.error())));
     return EXIT_NOT_FITTED;
 }
 
 // --merge: the merged records, as figures or, with --sums, as sums again.
-int merge_run(const BatchOptions& options, RecordStream& records, MessageStream& messages) {
+int merge_run(const BatchOptions& options, RecordStream& records, Diagnostics& messages) {
     const MergedSums merged = merge_sums(options.inputs, messages);
     bool with_group = false;
     for (const FitRecord& record : merged.records)
@@ -40,7 +41,7 @@ int merge_run(const BatchOptions& options, RecordStream& records, MessageStream&
         all_fitted = all_fitted && record.error.empty();
     }
     if (merged.records.empty() && !options.sums) {
-        messages.say("linefit-batch: no fit: no sums records were read");
+        messages.no_fit("no sums records were read");
         all_fitted = false;
     }
     if (!options.sums) writer.finish();
@@ -51,7 +52,7 @@ int merge_run(const BatchOptions& options, RecordStream& records, MessageStream&
 }  // namespace
 
 int run_batch(int argc, const char* const* argv) {
-    MessageStream messages;
+    Diagnostics messages;
     const CommandLine command_line = read_command_line(argc, argv);
     if (!command_line.options) {
         write_all(command_line.text_is_error ? platform::STANDARD_ERROR : platform::STANDARD_OUTPUT,

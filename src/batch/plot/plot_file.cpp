@@ -1,7 +1,7 @@
 // Writing the picture file.
 #include "batch/plot/plot_file.h"
 
-#include "batch/output/text_escapes.h"
+#include "batch/output/streams.h"
 #include "batch/plot/plot_svg.h"
 
 namespace linefit::batch {
@@ -18,13 +18,12 @@ std::string create_failure(const platform::CreatedToWrite& created) {
 }  // namespace
 
 bool write_plot_file(std::string_view path, const FitRecord& record, const PlotSource& source,
-                     MessageStream& messages) {
-    const std::string shown = "linefit-batch: " + shown_text(path) + ": ";
+                     Diagnostics& messages) {
     // Step 1: a line to draw, or no picture. The file is left as it was.
     if (record.figures.outcome != FitOutcome::fitted || !record.error.empty() ||
         source.sample.count() == 0) {
         const std::string why = record.error.empty() ? "no points" : record.error;
-        messages.say(shown + "no picture: no fit (" + why + ")");
+        messages.about_file(path, "no picture: no fit (" + why + ")");
         return false;
     }
     // Step 2: the picture, made whole before the file is touched.
@@ -39,13 +38,13 @@ bool write_plot_file(std::string_view path, const FitRecord& record, const PlotS
     // Step 3: the file.
     const platform::CreatedToWrite created = platform::create_to_write(path);
     if (created.handle == platform::NO_HANDLE) {
-        messages.say(shown + "cannot create the picture: " + create_failure(created));
+        messages.about_file(path, "cannot create the picture: " + create_failure(created));
         return false;
     }
     const platform::SystemError written = write_all(created.handle, svg);
     platform::close_handle(created.handle);
     if (written != platform::SystemError::none) {
-        messages.say(shown + "cannot write the picture: " + std::string(reason_text(written)));
+        messages.about_file(path, "cannot write the picture: " + std::string(reason_text(written)));
         return false;
     }
     return true;
