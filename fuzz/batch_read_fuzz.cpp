@@ -25,7 +25,7 @@ using namespace linefit::batch;
 
 std::vector<PointSums> read_groups(std::string_view text, std::size_t block) {
     std::string messages;
-    MessageStream stream(messages);
+    Diagnostics stream(messages);
     ReadOptions options;
     options.quiet = true;
     options.group = ColumnChoice{3, {}};

@@ -8,7 +8,7 @@
 
 #include "batch/input/classic_fields.h"
 #include "batch/input/file_parts.h"
-#include "batch/output/text_escapes.h"
+#include "batch/output/streams.h"
 #include "platform/handle_stream.h"
 
 namespace linefit::batch {
@@ -59,8 +59,7 @@ platform::SystemError read_points(platform::Handle handle, bool is_regular, std:
 }  // namespace
 
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
-                                 MessageStream& messages, const CutPlan& cuts, PlotSource* plot) {
-    const std::string shown = shown_text(input);
+                                 Diagnostics& messages, const CutPlan& cuts, PlotSource* plot) {
     // Step 1: the source.
     platform::Handle handle = platform::STANDARD_INPUT;
     const bool is_file = input != "-";
@@ -72,7 +71,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         const platform::OpenedToRead opened = platform::open_to_read(input);
         if (opened.handle == platform::NO_HANDLE) {
             const std::string why = open_failure(opened);
-            messages.say("linefit-batch: " + shown + ": " + why);
+            messages.about_file(input, why);
             if (classic) classic = classic_fields_unopened(opened.error, input);
             return {failed_record(input, why, classic)};
         }
@@ -104,7 +103,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     report.summarize();
     if (read_error != platform::SystemError::none) {
         const std::string why = "read failed: " + std::string(reason_text(read_error));
-        messages.say("linefit-batch: " + shown + ": " + why);
+        messages.about_file(input, why);
         return {failed_record(input, why, classic)};
     }
     if (reader.stopped()) return {failed_record(input, reader.failure(), classic)};
@@ -126,17 +125,12 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         record.figures = fit_figures(record.sums);
         record.error = fit_problem(record.figures);
         record.classic = classic;
-        if (!record.error.empty() && !options.sums) {
-            const std::string where =
-                options.group ? shown + ": group \"" + shown_text(group.name, 40) + "\"" : shown;
-            const bool fitted = record.figures.outcome == FitOutcome::fitted;
-            messages.say("linefit-batch: " + where + (fitted ? ": " : ": no fit: ") + record.error);
-        }
+        if (!options.sums) tell_fit_problem(record, messages);
         records.push_back(std::move(record));
     }
     // An input with a group column and no groups adds nothing to merged sums.
     if (records.empty() && !options.sums) {
-        messages.say("linefit-batch: " + shown + ": no fit: no points");
+        messages.no_fit(input, "no points");
         records.push_back(failed_record(input, "no points", classic));
     }
     return records;

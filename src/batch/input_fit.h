@@ -21,7 +21,7 @@
 #include "batch/input/read_progress.h"
 #include "batch/input/teed_input.h"
 #include "batch/options.h"
-#include "batch/output/streams.h"
+#include "batch/output/diagnostics.h"
 #include "batch/plot/plot_source.h"
 #include "batch/records/fit_record.h"
 #include "platform/system.h"
@@ -37,7 +37,7 @@ using CutPlan = std::function<std::vector<std::uint64_t>(std::uint64_t size)>;
 // sampled into it for a picture, and the chosen columns' names kept (a picture's input is read
 // on one thread).
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
-                                 MessageStream& messages, const CutPlan& cuts = {},
+                                 Diagnostics& messages, const CutPlan& cuts = {},
                                  PlotSource* plot = nullptr);
 
 }  // namespace linefit::batch

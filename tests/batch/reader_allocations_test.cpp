@@ -26,7 +26,7 @@ std::string lines(int first, int count, bool groups) {
 
 long allocations_reading(bool groups) {
     std::string messages;
-    MessageStream stream(messages);
+    Diagnostics stream(messages);
     ReadOptions options;
     if (groups) options.group = ColumnChoice{3, {}};
     SkipReport report("data", false, stream);

@@ -40,7 +40,7 @@ class NoPoints final : public batch::PointSink {
 inline ReaderOutcome read_outcome(std::string_view text, const batch::ReadOptions& options,
                                   bool by_fields, std::size_t block = 0) {
     ReaderOutcome outcome;
-    batch::MessageStream messages(outcome.messages);
+    batch::Diagnostics messages(outcome.messages);
     batch::SkipReport report("data", options.quiet, messages);
     batch::InputReader reader(options, "data", report, messages);
     NoPoints no_points;

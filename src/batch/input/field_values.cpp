@@ -27,27 +27,18 @@ bool is_missing_marker(std::string_view text) {
 }  // namespace
 
 FieldValue read_field_value(const Field& field, char decimal_mark) {
-    if (field.text.empty()) return {ValueKind::empty, {}};
-    if (field.doubled_quotes) return {ValueKind::not_a_number, {}};
+    if (field.text.empty()) return {Verdict::empty, {}};
+    if (field.doubled_quotes) return {Verdict::not_a_number, {}};
     const DecimalScan scan = scan_decimal(field.text, decimal_mark);
-    switch (scan.kind) {
-        case DecimalKind::short_form:
-            return {ValueKind::number, scan.value};
-        case DecimalKind::long_form:
-            return {ValueKind::long_number, {}};
-        case DecimalKind::too_many_digits:
-            return {ValueKind::too_many_digits, {}};
-        case DecimalKind::out_of_range:
-            return {ValueKind::out_of_range, {}};
-        case DecimalKind::not_a_number:
-            break;
-    }
-    if (is_missing_marker(field.text)) return {ValueKind::missing, {}};
-    return {ValueKind::not_a_number, {}};
+    const Verdict verdict = verdict_of(scan.kind);
+    if (verdict == Verdict::number) return {verdict, scan.value};
+    if (verdict != Verdict::not_a_number) return {verdict, {}};
+    if (is_missing_marker(field.text)) return {Verdict::missing, {}};
+    return {Verdict::not_a_number, {}};
 }
 
 bool is_word(const FieldValue& value) {
-    return value.kind == ValueKind::not_a_number;
+    return value.kind == Verdict::not_a_number;
 }
 
 }  // namespace linefit::batch

@@ -1,27 +1,18 @@
 // What a chosen field holds: a number (its exact value, in short or long form), a missing
 // value (an empty cell, NA, N/A, NaN or -, in any case, quoted or not), or something that is
-// not a usable number, and why.
+// not a usable number, and why (a Verdict).
 #pragma once
 
 #include <cstdint>
 
 #include "batch/input/fields.h"
+#include "batch/input/verdict.h"
 #include "numeric/exact/exact_decimal.h"
 
 namespace linefit::batch {
 
-enum class ValueKind : std::uint8_t {
-    number,           // short form in `value`
-    long_number,      // more than 18 significant digits: big_decimal(text) reads it
-    empty,            // a missing value: an empty cell
-    missing,          // a missing value: NA, N/A, NaN or -
-    not_a_number,     // words, or a number of another form
-    out_of_range,     // a number beyond the range of a double
-    too_many_digits,  // a number of more than MOST_SIGNIFICANT_DIGITS significant digits
-};
-
 struct FieldValue {
-    ValueKind kind = ValueKind::empty;
+    Verdict kind = Verdict::empty;
     ShortDecimal value;
 };
 

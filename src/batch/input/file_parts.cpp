@@ -61,7 +61,7 @@ std::uint64_t layout_end(platform::Handle handle, std::uint64_t size, const Read
     silent_options.strict = false;
     silent_options.quiet = true;
     std::string dropped;
-    MessageStream silent(dropped);
+    Diagnostics silent(dropped);
     SkipReport report(input, true, silent);
     InputReader reader(silent_options, input, report, silent);
     LineSplitter splitter;
@@ -100,7 +100,7 @@ struct LaterPart {
           splitter(LONGEST_LINE, false) {}
 
     std::string unsaid;  // a later part's reader says nothing; this is never written
-    MessageStream silent{unsaid};
+    Diagnostics silent{unsaid};
     SkipReport report;
     InputReader reader;
     LineSplitter splitter;

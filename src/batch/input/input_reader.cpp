@@ -24,31 +24,12 @@ bool has_fields(std::string_view text, Separator separator) {
     return found;
 }
 
-SkipReason reason_for(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::empty:
-            return SkipReason::empty;
-        case ValueKind::missing:
-            return SkipReason::missing;
-        case ValueKind::out_of_range:
-            return SkipReason::out_of_range;
-        case ValueKind::too_many_digits:
-            return SkipReason::too_many_digits;
-        default:
-            return SkipReason::not_a_number;
-    }
-}
-
-bool is_number(ValueKind kind) {
-    return kind == ValueKind::number || kind == ValueKind::long_number;
-}
-
 }  // namespace
 
 InputReader::InputReader(const ReadOptions& options, std::string_view input_name,
-                         SkipReport& report, MessageStream& messages)
+                         SkipReport& report, Diagnostics& messages)
     : options_(options),
-      input_name_(shown_text(input_name)),
+      input_name_(input_name),
       report_(report),
       messages_(messages),
       decimal_mark_(options.decimal_comma ? ',' : '.') {
@@ -65,7 +46,7 @@ InputReader::InputReader(const ReadOptions& options, std::string_view input_name
 }
 
 InputReader::InputReader(const ReadOptions& options, std::string_view input_name,
-                         SkipReport& report, MessageStream& messages, const InputLayout& layout)
+                         SkipReport& report, Diagnostics& messages, const InputLayout& layout)
     : InputReader(options, input_name, report, messages) {
     separator_ = layout.separator;
     names_ = layout.names;
@@ -87,7 +68,7 @@ void InputReader::fail_at(std::uint64_t line, const std::string& reason) {
     failure_line_ = line;
     failure_reason_ = reason;
     failure_ = "line " + std::to_string(line) + ": " + reason;
-    messages_.say(input_name_ + ":" + std::to_string(line) + ": " + reason);
+    messages_.at_line(input_name_, line, reason);
 }
 
 void InputReader::set_last_column() {
@@ -140,7 +121,7 @@ void InputReader::overlong(std::uint64_t number) {
     if (stopped()) return;
     SkippedLine skipped;
     skipped.line = number;
-    skipped.reason = SkipReason::overlong;
+    skipped.reason = Verdict::overlong;
     skip(skipped, only_group_, {});
 }
 
@@ -180,8 +161,8 @@ void InputReader::read_header_names(std::string_view text, std::uint64_t number)
             return true;
         }
         failure_ = "no column \"" + shown_text(choice.name, 40) + "\" in the header";
-        messages_.say(input_name_ + ":" + std::to_string(number) + ": the header has no column \"" +
-                      shown_text(choice.name, 40) + "\"");
+        messages_.at_line(input_name_, number,
+                          "the header has no column \"" + shown_text(choice.name, 40) + "\"");
         return false;
     };
     if (!resolve(options_.x, x_column_) || !resolve(options_.y, y_column_)) return;
@@ -202,15 +183,16 @@ bool InputReader::is_header(const ChosenFields& chosen, std::string_view text,
     if (!x_word && !y_word) return false;
     names_ = all_fields(text, separator_);
     const bool x_number =
-        chosen.has_x && !x_word && x.kind != ValueKind::empty && x.kind != ValueKind::missing;
+        chosen.has_x && !x_word && x.kind != Verdict::empty && x.kind != Verdict::missing;
     const bool y_number =
-        chosen.has_y && !y_word && y.kind != ValueKind::empty && y.kind != ValueKind::missing;
+        chosen.has_y && !y_word && y.kind != Verdict::empty && y.kind != Verdict::missing;
     if ((x_number || y_number) && !options_.quiet) {
         const bool in_x = x_number;
-        messages_.say(input_name_ + ":" + std::to_string(number) +
-                      ": taken as the header, though " + (in_x ? "x in column " : "y in column ") +
-                      std::to_string(in_x ? x_column_ : y_column_) + " holds a number: \"" +
-                      shown_text(in_x ? chosen.x.text : chosen.y.text, 40) + "\"");
+        messages_.at_line(input_name_, number,
+                          std::string("taken as the header, though ") +
+                              (in_x ? "x in column " : "y in column ") +
+                              std::to_string(in_x ? x_column_ : y_column_) + " holds a number: \"" +
+                              shown_text(in_x ? chosen.x.text : chosen.y.text, 40) + "\"");
     }
     return true;
 }
@@ -226,7 +208,7 @@ void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
     // Step 2: every chosen field there, and x and y numbers, in column order of roles.
     SkippedLine absent;
     absent.line = number;
-    absent.reason = SkipReason::absent;
+    absent.reason = Verdict::absent;
     absent.fields = chosen.count;
     if (!chosen.has_x || !chosen.has_y || (group_column_ != 0 && !chosen.has_group)) {
         absent.role = !chosen.has_x   ? FieldRole::x
@@ -248,19 +230,17 @@ void InputReader::take_point(const ChosenFields& chosen, std::string_view text,
     }
 
     // Step 3: the point, the fast way when both values have a short form.
-    if (x.kind == ValueKind::number && y.kind == ValueKind::number) {
+    if (x.kind == Verdict::number && y.kind == Verdict::number) {
         group->sums.add(x.value, y.value);
         if (points_sink_ != nullptr)
             points_sink_->point(number, decimal_double(x.value), decimal_double(y.value));
         ++points_;
         return;
     }
-    const BigDecimal big_x = x.kind == ValueKind::number
-                                 ? big_decimal(x.value)
-                                 : big_decimal(chosen.x.text, decimal_mark_);
-    const BigDecimal big_y = y.kind == ValueKind::number
-                                 ? big_decimal(y.value)
-                                 : big_decimal(chosen.y.text, decimal_mark_);
+    const BigDecimal big_x = x.kind == Verdict::number ? big_decimal(x.value)
+                                                       : big_decimal(chosen.x.text, decimal_mark_);
+    const BigDecimal big_y = y.kind == Verdict::number ? big_decimal(y.value)
+                                                       : big_decimal(chosen.y.text, decimal_mark_);
     group->sums.add(big_x, big_y);
     if (points_sink_ != nullptr)
         points_sink_->point(number, decimal_double(big_x), decimal_double(big_y));
@@ -271,7 +251,7 @@ SkippedLine InputReader::value_skip(const Field& field, const FieldValue& value,
                                     std::uint64_t column, std::uint64_t number) const {
     SkippedLine skipped;
     skipped.line = number;
-    skipped.reason = reason_for(value.kind);
+    skipped.reason = value.kind;
     skipped.role = role;
     skipped.column = column;
     skipped.column_name = column_name(column);
@@ -282,7 +262,7 @@ SkippedLine InputReader::value_skip(const Field& field, const FieldValue& value,
 
 void InputReader::skip(SkippedLine skipped, Group* group, std::string_view text) {
     // A NUL byte says more about the line than any one field: binary data.
-    if (text.find('\0') != std::string_view::npos) skipped.reason = SkipReason::binary;
+    if (text.find('\0') != std::string_view::npos) skipped.reason = Verdict::binary;
     if (options_.strict) {
         if (!later_part_) {
             fail_at(skipped.line, skip_reason_text(skipped));

@@ -45,10 +45,10 @@ struct InputLayout {
 class InputReader {
   public:
     InputReader(const ReadOptions& options, std::string_view input_name, SkipReport& report,
-                MessageStream& messages);
+                Diagnostics& messages);
     // A reader for a later part of an input whose layout is settled.
     InputReader(const ReadOptions& options, std::string_view input_name, SkipReport& report,
-                MessageStream& messages, const InputLayout& layout);
+                Diagnostics& messages, const InputLayout& layout);
 
     void line(std::string_view text, std::uint64_t number);
     void overlong(std::uint64_t number);
@@ -118,9 +118,9 @@ class InputReader {
     void set_last_column();
 
     const ReadOptions& options_;
-    std::string input_name_;  // as shown in messages
+    std::string input_name_;  // as the user gave it
     SkipReport& report_;
-    MessageStream& messages_;
+    Diagnostics& messages_;
     char decimal_mark_;
 
     Separator separator_ = Separator::undecided;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "batch/output/diagnostics.h"
 #include "batch/output/text_escapes.h"
 
 namespace linefit::batch {
@@ -27,9 +28,9 @@ std::string ReadProgress::text(std::uint64_t now) const {
     const auto bytes = static_cast<double>(bytes_.load(std::memory_order_relaxed));
     const std::uint64_t elapsed = now - started_;
     const double rate = elapsed == 0 ? 0 : bytes * 1000 / static_cast<double>(elapsed);
-    return "linefit-batch: " + input_ + ": " + megabytes(bytes) + ", " +
-           std::to_string(points_.load(std::memory_order_relaxed)) + " points, " + megabytes(rate) +
-           "/s";
+    return program_line(input_ + ": " + megabytes(bytes) + ", " +
+                        std::to_string(points_.load(std::memory_order_relaxed)) + " points, " +
+                        megabytes(rate) + "/s");
 }
 
 void ReadProgress::show() {

@@ -12,6 +12,23 @@ namespace {
 // A bad field's text is shown up to this many characters.
 constexpr std::size_t SHOWN_FIELD = 40;
 
+// The words under which an input's summary counts the lines of each verdict, in the order of
+// the verdicts; verdicts next to each other with the same words are counted together.
+constexpr std::array<std::string_view, VERDICT_COUNT> SUMMARY_WORDS = [] {
+    std::array<std::string_view, VERDICT_COUNT> words{};
+    const auto at = [&words](Verdict verdict) -> std::string_view& {
+        return words[static_cast<std::size_t>(verdict)];
+    };
+    at(Verdict::empty) = at(Verdict::missing) = "with a missing value";
+    at(Verdict::not_a_number) = "with a value that is not a number";
+    at(Verdict::out_of_range) = at(Verdict::too_many_digits) =
+        "with a value beyond the range of a double";
+    at(Verdict::absent) = "with too few fields";
+    at(Verdict::overlong) = "too long";
+    at(Verdict::binary) = "with a NUL byte";
+    return words;
+}();
+
 std::string role_name(FieldRole role) {
     switch (role) {
         case FieldRole::x:
@@ -51,58 +68,41 @@ std::string decimal_mark_hint(const SkippedLine& skipped) {
 
 std::string skip_reason_text(const SkippedLine& skipped) {
     switch (skipped.reason) {
-        case SkipReason::empty:
+        case Verdict::empty:
             return field_name(skipped) + " is empty";
-        case SkipReason::missing:
+        case Verdict::missing:
             return field_name(skipped) + " is missing: " + shown_text(skipped.text, SHOWN_FIELD);
-        case SkipReason::not_a_number:
+        case Verdict::not_a_number:
             return field_name(skipped) + " is not a number: " + quoted(skipped.text) +
                    decimal_mark_hint(skipped);
-        case SkipReason::out_of_range:
+        case Verdict::out_of_range:
             return field_name(skipped) +
                    " is beyond the range of a double: " + shown_text(skipped.text, SHOWN_FIELD);
-        case SkipReason::too_many_digits:
+        case Verdict::too_many_digits:
             return field_name(skipped) + " has more than " +
                    std::to_string(MOST_SIGNIFICANT_DIGITS) + " significant digits";
-        case SkipReason::absent:
+        case Verdict::absent:
             return "no column " + std::to_string(skipped.column) + " for " +
                    role_name(skipped.role) + ": the line has " + std::to_string(skipped.fields) +
                    (skipped.fields == 1 ? " field" : " fields");
-        case SkipReason::overlong:
+        case Verdict::overlong:
             return "the line is longer than " + std::to_string(LONGEST_LINE) + " bytes";
-        case SkipReason::binary:
+        case Verdict::binary:
             return "the line holds a NUL byte: binary data, or UTF-16 text";
+        case Verdict::number:
+        case Verdict::long_number:
+            break;
     }
     return "?";
 }
 
-SkipReport::SkipReport(std::string_view input_name, bool quiet, MessageStream& messages)
-    : input_name_(shown_text(input_name)), quiet_(quiet), messages_(&messages) {}
+SkipReport::SkipReport(std::string_view input_name, bool quiet, Diagnostics& messages)
+    : input_name_(input_name), quiet_(quiet), messages_(&messages) {}
 
 SkipReport::SkipReport(bool quiet) : quiet_(quiet), messages_(nullptr) {}
 
-SkipReport::Kind SkipReport::kind_of(SkipReason reason) {
-    switch (reason) {
-        case SkipReason::empty:
-        case SkipReason::missing:
-            return missing_value;
-        case SkipReason::not_a_number:
-            return not_a_number;
-        case SkipReason::binary:
-            return binary;
-        case SkipReason::out_of_range:
-        case SkipReason::too_many_digits:
-            return out_of_range;
-        case SkipReason::absent:
-            return too_few_fields;
-        case SkipReason::overlong:
-            return too_long;
-    }
-    return not_a_number;
-}
-
 void SkipReport::skipped(const SkippedLine& skipped) {
-    ++counts_[kind_of(skipped.reason)];
+    ++counts_[static_cast<std::size_t>(skipped.reason)];
     ++total_;
     if (quiet_ || total_ > WARNINGS_PER_INPUT) return;
     warn(skipped.line, skip_reason_text(skipped));
@@ -113,7 +113,7 @@ void SkipReport::warn(std::uint64_t line, const std::string& reason) {
         held_.push_back({line, reason});
         return;
     }
-    messages_->say(input_name_ + ":" + std::to_string(line) + ": skipped: " + reason);
+    messages_->at_line(input_name_, line, "skipped: " + reason);
 }
 
 void SkipReport::absorb(const SkipReport& part, std::uint64_t lines_before) {
@@ -122,29 +122,26 @@ void SkipReport::absorb(const SkipReport& part, std::uint64_t lines_before) {
         if (++shown > WARNINGS_PER_INPUT) break;
         warn(lines_before + held.line, held.reason);
     }
-    for (int kind = 0; kind < KIND_COUNT; ++kind)
-        counts_[kind] += part.counts_[kind];
+    for (std::size_t verdict = 0; verdict < VERDICT_COUNT; ++verdict)
+        counts_[verdict] += part.counts_[verdict];
     total_ += part.total_;
 }
 
 void SkipReport::summarize() {
-    if (quiet_ || total_ <= WARNINGS_PER_INPUT) return;
-    static constexpr const char* KIND_WORDS[KIND_COUNT] = {
-        "with a missing value",
-        "with a value that is not a number",
-        "with a value beyond the range of a double",
-        "with too few fields",
-        "too long",
-        "with a NUL byte"};
-    std::string text =
-        "linefit-batch: " + input_name_ + ": " + std::to_string(total_) + " lines skipped in all";
+    if (quiet_ || total_ <= WARNINGS_PER_INPUT || messages_ == nullptr) return;
+    std::string text = std::to_string(total_) + " lines skipped in all";
     const char* separator = ": ";
-    for (int kind = 0; kind < KIND_COUNT; ++kind) {
-        if (counts_[kind] == 0) continue;
-        text += separator + std::to_string(counts_[kind]) + " " + KIND_WORDS[kind];
+    for (std::size_t verdict = 0; verdict < VERDICT_COUNT;) {
+        // The verdicts next to each other that the summary counts under the same words.
+        const std::string_view words = SUMMARY_WORDS[verdict];
+        std::uint64_t count = 0;
+        for (; verdict < VERDICT_COUNT && SUMMARY_WORDS[verdict] == words; ++verdict)
+            count += counts_[verdict];
+        if (count == 0) continue;
+        text += separator + std::to_string(count) + " " + std::string(words);
         separator = ", ";
     }
-    if (messages_ != nullptr) messages_->say(text);
+    messages_->about_file(input_name_, text);
 }
 
 }  // namespace linefit::batch

@@ -13,27 +13,17 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/output/streams.h"
+#include "batch/input/verdict.h"
+#include "batch/output/diagnostics.h"
 
 namespace linefit::batch {
-
-enum class SkipReason : std::uint8_t {
-    empty,            // the field is an empty cell
-    missing,          // the field is NA, N/A, NaN or -
-    not_a_number,     // the field is words, or a number of another form
-    out_of_range,     // the field is a number beyond the range of a double
-    too_many_digits,  // the field is a number of more than MOST_SIGNIFICANT_DIGITS digits
-    absent,           // the line has too few fields to reach the column
-    overlong,         // the line is longer than the longest line kept
-    binary,           // the line holds a NUL byte
-};
 
 enum class FieldRole : std::uint8_t { x, y, group };
 
 // One skipped line and why.
 struct SkippedLine {
     std::uint64_t line = 0;
-    SkipReason reason = SkipReason::absent;
+    Verdict reason = Verdict::absent;  // never a number
     FieldRole role = FieldRole::x;
     std::uint64_t column = 0;      // from 1
     std::string_view column_name;  // the column's name in the header, if it has one
@@ -52,7 +42,7 @@ class SkipReport {
     static constexpr std::uint64_t WARNINGS_PER_INPUT = 5;
 
     // input_name as the user gave it; messages show it escaped.
-    SkipReport(std::string_view input_name, bool quiet, MessageStream& messages);
+    SkipReport(std::string_view input_name, bool quiet, Diagnostics& messages);
     // A later part's report: it says nothing, and holds its first warnings for absorb.
     explicit SkipReport(bool quiet);
 
@@ -69,16 +59,6 @@ class SkipReport {
     std::uint64_t total() const { return total_; }
 
   private:
-    enum Kind : std::uint8_t {
-        missing_value,
-        not_a_number,
-        out_of_range,
-        too_few_fields,
-        too_long,
-        binary,
-        KIND_COUNT
-    };
-    static Kind kind_of(SkipReason reason);
     void warn(std::uint64_t line, const std::string& reason);
 
     struct HeldWarning {
@@ -86,11 +66,11 @@ class SkipReport {
         std::string reason;
     };
 
-    std::string input_name_;  // as shown in messages
+    std::string input_name_;  // as the user gave it
     bool quiet_;
-    MessageStream* messages_;  // null in a later part's report
+    Diagnostics* messages_;  // null in a later part's report
     std::vector<HeldWarning> held_;
-    std::array<std::uint64_t, KIND_COUNT> counts_{};
+    std::array<std::uint64_t, VERDICT_COUNT> counts_{};  // by the line's verdict
     std::uint64_t total_ = 0;
 };
 

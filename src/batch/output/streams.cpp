@@ -1,4 +1,4 @@
-// Writing records and messages.
+// Writing records.
 #include "batch/output/streams.h"
 
 namespace linefit::batch {
@@ -17,19 +17,6 @@ bool RecordStream::flush() {
     if (!failed() && !buffer_.empty()) error_ = write_all(handle_, buffer_);
     buffer_.clear();
     return !failed();
-}
-
-void MessageStream::say(std::string_view line) {
-    if (make_way_) make_way_();
-    std::string whole;
-    whole.reserve(line.size() + 1);
-    whole.append(line);
-    whole += '\n';
-    if (captured_ != nullptr) {
-        captured_->append(whole);
-        return;
-    }
-    write_all(handle_, whole);
 }
 
 std::string_view reason_text(platform::SystemError error) {

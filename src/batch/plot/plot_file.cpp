@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "batch/output/streams.h"
 #include "batch/output/text_escapes.h"
 #include "batch/plot/plot_svg.h"
 
@@ -20,17 +21,17 @@ std::string create_failure(const platform::CreatedToWrite& created) {
 // Writes the picture to the file `name` (created, or emptied), for the picture's `path`; a
 // failure is said and the file, if it was created beside the path, removed.
 bool write_picture(std::string_view name, std::string_view path, std::string_view svg,
-                   const std::string& shown, MessageStream& messages) {
+                   Diagnostics& messages) {
     const platform::CreatedToWrite created = platform::create_to_write(name);
     if (created.handle == platform::NO_HANDLE) {
-        messages.say(shown + "cannot create the picture: " + create_failure(created));
+        messages.about_file(path, "cannot create the picture: " + create_failure(created));
         return false;
     }
     const platform::SystemError written = write_all(created.handle, svg);
     platform::close_handle(created.handle);
     if (written != platform::SystemError::none) {
         if (name != path) platform::remove_file(name);
-        messages.say(shown + "cannot write the picture: " + std::string(reason_text(written)));
+        messages.about_file(path, "cannot write the picture: " + std::string(reason_text(written)));
         return false;
     }
     return true;
@@ -39,13 +40,12 @@ bool write_picture(std::string_view name, std::string_view path, std::string_vie
 }  // namespace
 
 bool write_plot_file(std::string_view path, const FitRecord& record, const PlotSource& source,
-                     const std::vector<std::string>& inputs, MessageStream& messages) {
-    const std::string shown = "linefit-batch: " + shown_text(path) + ": ";
+                     const std::vector<std::string>& inputs, Diagnostics& messages) {
     // Step 1: a line to draw, or no picture. The file is left as it was.
     if (record.figures.outcome != FitOutcome::fitted || !record.error.empty() ||
         source.sample.count() == 0) {
         const std::string why = record.error.empty() ? "no points" : record.error;
-        messages.say(shown + "no picture: no fit (" + why + ")");
+        messages.about_file(path, "no picture: no fit (" + why + ")");
         return false;
     }
     // Step 2: the picture, made whole before the file is touched.
@@ -57,7 +57,7 @@ bool write_plot_file(std::string_view path, const FitRecord& record, const PlotS
     content.figures = &record.figures;
     content.sample = &source.sample;
     if (!drawable(content)) {
-        messages.say(shown + "no picture: the points span more than the largest double");
+        messages.about_file(path, "no picture: the points span more than the largest double");
         return false;
     }
     const std::string svg = plot_svg(content);
@@ -65,26 +65,28 @@ bool write_plot_file(std::string_view path, const FitRecord& record, const PlotS
     const platform::FileIdentity target = platform::file_identity(path);
     for (const std::string& input : inputs) {
         if (target.found && input != "-" && platform::file_identity(input) == target) {
-            messages.say(shown + "no picture: it would replace the input " + shown_text(input));
+            messages.about_file(path,
+                                "no picture: it would replace the input " + shown_text(input));
             return false;
         }
     }
     if (target.is_directory) {
-        messages.say(shown + "cannot create the picture: is a directory");
+        messages.about_file(path, "cannot create the picture: is a directory");
         return false;
     }
     // Step 4: a new file or a regular one is written whole beside the name and then put in its
     // place, so that a picture cut short (a full disk, a file size limit) never stands under
     // the name and an older picture stays whole until the new one replaces it. Anything else
     // of that name (a device, a pipe) is written to as it is.
-    if (target.found && !target.is_regular) return write_picture(path, path, svg, shown, messages);
+    if (target.found && !target.is_regular) return write_picture(path, path, svg, messages);
     const std::string beside =
         std::string(path) + "." + std::to_string(platform::process_number()) + ".tmp";
-    if (!write_picture(beside, path, svg, shown, messages)) return false;
+    if (!write_picture(beside, path, svg, messages)) return false;
     const platform::SystemError replaced = platform::replace_file(beside, path);
     if (replaced != platform::SystemError::none) {
         platform::remove_file(beside);
-        messages.say(shown + "cannot create the picture: " + std::string(reason_text(replaced)));
+        messages.about_file(path,
+                            "cannot create the picture: " + std::string(reason_text(replaced)));
         return false;
     }
     return true;

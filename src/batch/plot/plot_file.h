@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/output/streams.h"
+#include "batch/output/diagnostics.h"
 #include "batch/plot/plot_source.h"
 #include "batch/records/fit_record.h"
 
 namespace linefit::batch {
 
 bool write_plot_file(std::string_view path, const FitRecord& record, const PlotSource& source,
-                     const std::vector<std::string>& inputs, MessageStream& messages);
+                     const std::vector<std::string>& inputs, Diagnostics& messages);
 
 }  // namespace linefit::batch

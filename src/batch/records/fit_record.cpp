@@ -1,4 +1,4 @@
-// Why a record has no fit.
+// Why a record has no fit, and telling it.
 #include "batch/records/fit_record.h"
 
 #include <utility>
@@ -28,6 +28,20 @@ std::string fit_problem(const FitFigures& figures) {
     }
     if (beyond.empty()) return "";
     return beyond + " beyond the range of a double";
+}
+
+void tell_fit_problem(const FitRecord& record, Diagnostics& messages) {
+    if (record.error.empty()) return;
+    const bool fitted = record.figures.outcome == FitOutcome::fitted;
+    if (record.group && fitted) {
+        messages.about_group(record.input, *record.group, record.error);
+    } else if (record.group) {
+        messages.no_fit(record.input, *record.group, record.error);
+    } else if (fitted) {
+        messages.about_file(record.input, record.error);
+    } else {
+        messages.no_fit(record.input, record.error);
+    }
 }
 
 }  // namespace linefit::batch

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "batch/input/classic_fields.h"
+#include "batch/output/diagnostics.h"
 #include "numeric/exact/exact_fit.h"
 #include "numeric/exact/point_sums.h"
 
@@ -28,5 +29,9 @@ struct FitRecord {
 // The words for a fit that has no line, or a figure past the range of doubles; empty for a
 // fit with every figure it should have.
 std::string fit_problem(const FitFigures& figures);
+
+// Tells a record's problem, if it has one, of its input or its group: "no fit: WHY" when it has
+// no line, else the problem alone.
+void tell_fit_problem(const FitRecord& record, Diagnostics& messages);
 
 }  // namespace linefit::batch

@@ -9,7 +9,7 @@
 
 #include "batch/input/input_source.h"
 #include "batch/input/line_splitter.h"
-#include "batch/output/text_escapes.h"
+#include "batch/output/streams.h"
 #include "batch/records/fit_record.h"
 #include "batch/records/sums_records.h"
 
@@ -29,8 +29,8 @@ struct MergedGroups {
 // The records of one input's lines, merged into `into` by group.
 class SumsReader {
   public:
-    SumsReader(std::string_view input, MergedGroups& into, MessageStream& messages)
-        : input_(shown_text(input)), into_(into), messages_(messages) {}
+    SumsReader(std::string_view input, MergedGroups& into, Diagnostics& messages)
+        : input_(input), into_(into), messages_(messages) {}
 
     void line(std::string_view text, std::uint64_t number) {
         if (text.find_first_not_of(" \t") == std::string_view::npos) return;
@@ -50,7 +50,7 @@ class SumsReader {
 
   private:
     void refuse(std::uint64_t number, const std::string& problem) {
-        messages_.say(input_ + ":" + std::to_string(number) + ": " + problem);
+        messages_.at_line(input_, number, problem);
         all_records_ = false;
     }
 
@@ -66,22 +66,21 @@ class SumsReader {
         return added;
     }
 
-    std::string input_;  // as shown in messages
+    std::string input_;
     MergedGroups& into_;
-    MessageStream& messages_;
+    Diagnostics& messages_;
     bool all_records_ = true;
 };
 
 // Reads one input's records into `into`; false when it could not be read.
-bool read_sums_input(const std::string& input, MergedGroups& into, MessageStream& messages,
+bool read_sums_input(const std::string& input, MergedGroups& into, Diagnostics& messages,
                      bool& all_records) {
     platform::Handle handle = platform::STANDARD_INPUT;
     if (input != "-") {
         const platform::OpenedToRead opened = platform::open_to_read(input);
         if (opened.handle == platform::NO_HANDLE) {
-            messages.say("linefit-batch: " + shown_text(input) + ": " +
-                         (opened.is_directory ? std::string("is a directory")
-                                              : std::string(reason_text(opened.error))));
+            messages.about_file(input, opened.is_directory ? std::string_view("is a directory")
+                                                           : reason_text(opened.error));
             return false;
         }
         handle = opened.handle;
@@ -100,14 +99,13 @@ bool read_sums_input(const std::string& input, MergedGroups& into, MessageStream
     if (input != "-") platform::close_handle(handle);
     all_records = all_records && reader.all_records();
     if (error == platform::SystemError::none) return true;
-    messages.say("linefit-batch: " + shown_text(input) +
-                 ": read failed: " + std::string(reason_text(error)));
+    messages.about_file(input, "read failed: " + std::string(reason_text(error)));
     return false;
 }
 
 }  // namespace
 
-MergedSums merge_sums(const std::vector<std::string>& inputs, MessageStream& messages) {
+MergedSums merge_sums(const std::vector<std::string>& inputs, Diagnostics& messages) {
     MergedSums merged;
     MergedGroups groups{merged.records};
     for (const std::string& input : inputs) {
@@ -117,11 +115,7 @@ MergedSums merge_sums(const std::vector<std::string>& inputs, MessageStream& mes
         record.n = record.sums.count;
         record.figures = fit_figures(record.sums);
         record.error = fit_problem(record.figures);
-        if (record.error.empty()) continue;
-        std::string where = shown_text(record.input);
-        if (record.group) where += ": group \"" + shown_text(*record.group, 40) + "\"";
-        const bool fitted = record.figures.outcome == FitOutcome::fitted;
-        messages.say("linefit-batch: " + where + (fitted ? ": " : ": no fit: ") + record.error);
+        tell_fit_problem(record, messages);
     }
     return merged;
 }

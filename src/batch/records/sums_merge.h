@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/output/streams.h"
+#include "batch/output/diagnostics.h"
 #include "batch/records/fit_record.h"
 
 namespace linefit::batch {
@@ -19,6 +19,6 @@ struct MergedSums {
     bool all_read = true;            // every input was read, and every line was a record
 };
 
-MergedSums merge_sums(const std::vector<std::string>& inputs, MessageStream& messages);
+MergedSums merge_sums(const std::vector<std::string>& inputs, Diagnostics& messages);
 
 }  // namespace linefit::batch

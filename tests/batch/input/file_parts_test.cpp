@@ -26,7 +26,7 @@ struct Outcome {
 Outcome fit_cut(const std::string& path, const BatchOptions& options,
                 const std::vector<std::uint64_t>& cuts) {
     Outcome outcome;
-    MessageStream stream(outcome.messages);
+    Diagnostics stream(outcome.messages);
     outcome.records = fit_input(path, options, stream, [&](std::uint64_t) { return cuts; });
     return outcome;
 }

@@ -30,7 +30,7 @@ struct InputRead {
 
 InputRead read_input(const std::string& text, const ReadOptions& options = {}) {
     InputRead read;
-    MessageStream messages(read.messages);
+    Diagnostics messages(read.messages);
     SkipReport report("data.csv", options.quiet, messages);
     InputReader reader(options, "data.csv", report, messages);
     LineSplitter splitter;

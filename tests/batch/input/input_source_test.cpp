@@ -23,7 +23,7 @@ TEST(InputSource, AFileReadInRangesGivesTheWholesSums) {
     const ReadOptions options;
 
     auto read = [&](std::uint64_t begin, std::uint64_t end, std::string& messages) {
-        MessageStream stream(messages);
+        Diagnostics stream(messages);
         SkipReport report("data", true, stream);
         InputReader reader(options, "data", report, stream);
         LineSplitter splitter(LONGEST_LINE, begin == 0);
@@ -48,7 +48,7 @@ TEST(InputSource, ARangesLineNumbersCountFromItsStart) {
     const platform::OpenedToRead opened = platform::open_to_read(file.path());
     ASSERT_NE(opened.handle, platform::NO_HANDLE);
     std::string messages;
-    MessageStream stream(messages);
+    Diagnostics stream(messages);
     const ReadOptions options;
     SkipReport report("data", false, stream);
     InputReader reader(options, "data", report, stream);

@@ -22,7 +22,7 @@ namespace {
 std::vector<FitRecord> fit_text(const test::TempDir& folder, const std::string& name,
                                 const std::string& text, const BatchOptions& options) {
     std::string messages;
-    MessageStream stream(messages);
+    Diagnostics stream(messages);
     return fit_input(folder.write(name, text), options, stream);
 }
 
@@ -129,7 +129,7 @@ TEST(SumsRecords, AnySplitMergedInAnyOrderGivesTheWholeFilesFigures) {
         for (std::size_t i = 0; i < records.size(); ++i)
             (i < half ? first : second) += records[i];
         std::string messages;
-        MessageStream stream(messages);
+        Diagnostics stream(messages);
         const MergedSums merged =
             merge_sums({folder.write("one", first), folder.write("two", second)}, stream);
         EXPECT_TRUE(merged.all_read);
@@ -160,7 +160,7 @@ TEST(SumsRecords, ABadRecordIsToldAndTheOthersAreStillMerged) {
     }
     const std::string bad = "\n" + records.substr(0, 40) + "\nname,value\n";
     std::string messages;
-    MessageStream stream(messages);
+    Diagnostics stream(messages);
     const MergedSums merged = merge_sums({folder.write("sums", records + bad)}, stream);
     const std::string name = folder.file("sums");
     EXPECT_EQ(messages, name + ":4: a sums record cut short\n" + name +
@@ -170,7 +170,7 @@ TEST(SumsRecords, ABadRecordIsToldAndTheOthersAreStillMerged) {
     EXPECT_EQ(merged.records[0].n, 4u);
     EXPECT_EQ(merged.records[0].input, folder.file("part"));
     std::string ignored;
-    MessageStream whole_stream(ignored);
+    Diagnostics whole_stream(ignored);
     const std::vector<FitRecord> whole =
         fit_input(folder.write("whole", "1 2\n2 4.5\n3 6\n4 8.25\n"), BatchOptions{}, whole_stream);
     EXPECT_TRUE(test::same_figures(merged.records[0].figures, whole[0].figures));
@@ -196,7 +196,7 @@ TEST(SumsRecords, MergedRecordsStandInTheOrderTheirGroupsFirstAppear) {
     records += record(",\"group\":\"\"");
     test::TempDir folder;
     std::string messages;
-    MessageStream stream(messages);
+    Diagnostics stream(messages);
     const MergedSums merged = merge_sums({folder.write("sums", records)}, stream);
     EXPECT_TRUE(merged.all_read);
     ASSERT_EQ(merged.records.size(), 1002u);
