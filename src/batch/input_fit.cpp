@@ -8,20 +8,12 @@
 
 #include "batch/input/classic_fields.h"
 #include "batch/input/file_parts.h"
+#include "batch/input/input_source.h"
 #include "batch/output/streams.h"
+#include "batch/output/text_escapes.h"
 #include "platform/handle_stream.h"
 
 namespace linefit::batch {
-
-namespace {
-
-// Why an input could not be opened, as its record says it.
-std::string open_failure(const platform::OpenedToRead& opened) {
-    if (opened.is_directory) return "is a directory";
-    return std::string(reason_text(opened.error));
-}
-
-}  // namespace
 
 namespace {
 
@@ -39,19 +31,18 @@ FitRecord failed_record(std::string_view input, std::string error,
 // `classic`.
 // A regular file is read in parts where `cuts` says (file_parts.h); every block read is
 // counted in `progress`, when there is one.
-platform::SystemError read_points(platform::Handle handle, bool is_regular, std::uint64_t size,
-                                  const std::vector<std::uint64_t>& cuts, std::string_view input,
-                                  const BatchOptions& options, LineSplitter& splitter,
-                                  InputReader& reader, SkipReport& report, ReadProgress* progress,
-                                  std::optional<ClassicFields>& classic) {
-    if (is_regular) {
+platform::SystemError read_points(const InputSource& source, const std::vector<std::uint64_t>& cuts,
+                                  std::string_view input, const BatchOptions& options,
+                                  LineSplitter& splitter, InputReader& reader, SkipReport& report,
+                                  ReadProgress* progress, std::optional<ClassicFields>& classic) {
+    if (source.is_regular()) {
         if (classic) {
-            platform::HandleStream data(handle);
+            platform::HandleStream data(source.handle());
             *classic = classic_fields_of(data, input);
         }
-        return read_in_parts(handle, size, cuts, options, input, reader, report, progress);
+        return read_in_parts(source, cuts, options, input, reader, report, progress);
     }
-    TeedInput teed(handle, splitter, reader, progress);
+    TeedInput teed(source, splitter, reader, progress);
     if (classic) *classic = classic_fields_of(teed, input);
     return teed.drain();
 }
@@ -61,23 +52,14 @@ platform::SystemError read_points(platform::Handle handle, bool is_regular, std:
 std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& options,
                                  Diagnostics& messages, const CutPlan& cuts, PlotSource* plot) {
     // Step 1: the source.
-    platform::Handle handle = platform::STANDARD_INPUT;
-    const bool is_file = input != "-";
-    bool is_regular = false;
-    std::uint64_t size = 0;
+    InputSource source(input);
     std::optional<ClassicFields> classic;
     if (options.classic) classic.emplace();
-    if (is_file) {
-        const platform::OpenedToRead opened = platform::open_to_read(input);
-        if (opened.handle == platform::NO_HANDLE) {
-            const std::string why = open_failure(opened);
-            messages.about_file(input, why);
-            if (classic) classic = classic_fields_unopened(opened.error, input);
-            return {failed_record(input, why, classic)};
-        }
-        handle = opened.handle;
-        is_regular = opened.is_regular;
-        size = opened.size;
+    if (!source.is_open()) {
+        const std::string& why = source.open_failure();
+        messages.about_file(input, why);
+        if (classic) classic = classic_fields_unopened(source.open_error(), input);
+        return {failed_record(input, why, classic)};
     }
 
     // Step 2: the points.
@@ -93,13 +75,13 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     }
     ReadProgress* const shown_progress = progress ? &*progress : nullptr;
     const platform::SystemError read_error =
-        read_points(handle, is_regular, size, cuts ? cuts(size) : even_cuts(size, options.threads),
+        read_points(source, cuts ? cuts(source.size()) : even_cuts(source.size(), options.threads),
                     input, options, splitter, reader, report, shown_progress, classic);
     if (progress) {
         progress->clear();
         messages.before_each({});
     }
-    if (is_file) platform::close_handle(handle);
+    source.close();
     report.summarize();
     if (read_error != platform::SystemError::none) {
         const std::string why = "read failed: " + std::string(reason_text(read_error));

@@ -2,8 +2,6 @@
 #include "batch/input/file_parts.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,23 +15,25 @@ namespace linefit::batch {
 
 namespace {
 
-// The offset just after the first LF at or after `from`; `size` when there is none before it.
-std::uint64_t next_line_start(platform::Handle handle, std::uint64_t from, std::uint64_t size,
+// The offset just after the first LF at or after `from`; the file's size when there is none.
+std::uint64_t next_line_start(const InputSource& source, std::uint64_t from,
                               platform::SystemError& error) {
-    std::array<char, 4096> block;
-    for (std::uint64_t at = from; at < size;) {
-        const std::size_t wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - at));
-        const platform::Transfer got = platform::read_bytes_at(handle, at, block.data(), wanted);
-        if (got.error != platform::SystemError::none) error = got.error;
-        if (got.error != platform::SystemError::none || got.count <= 0) return size;
-        const auto count = static_cast<std::size_t>(got.count);
-        if (const void* lf = std::memchr(block.data(), '\n', count); lf != nullptr) {
-            return at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - block.data()) + 1;
-        }
-        at += count;
+    std::uint64_t found = source.size();
+    std::uint64_t at = from;
+    const platform::SystemError failed =
+        source.each_block({from, source.size()}, [&](std::string_view block) {
+            if (const std::size_t lf = block.find('\n'); lf != std::string_view::npos) {
+                found = at + lf + 1;
+                return false;
+            }
+            at += block.size();
+            return true;
+        });
+    if (failed != platform::SystemError::none) {
+        error = failed;
+        return source.size();
     }
-    return size;
+    return found;
 }
 
 // A sink that hands lines to a reader until its layout is settled, and notes that line.
@@ -52,9 +52,9 @@ struct LayoutWatch {
 };
 
 // Where the layout is settled: the offset just after the line that settles it, read from the
-// file's start by a reader that says nothing and whose points are dropped; `size` when no line
-// settles it before the end.
-std::uint64_t layout_end(platform::Handle handle, std::uint64_t size, const ReadOptions& options,
+// file's start by a reader that says nothing and whose points are dropped; the file's size
+// when no line settles it before the end.
+std::uint64_t layout_end(const InputSource& source, const ReadOptions& options,
                          std::string_view input, InputLayout& layout,
                          platform::SystemError& error) {
     ReadOptions silent_options = options;
@@ -66,30 +66,33 @@ std::uint64_t layout_end(platform::Handle handle, std::uint64_t size, const Read
     InputReader reader(silent_options, input, report, silent);
     LineSplitter splitter;
     LayoutWatch watch{reader};
-    const auto block = std::make_unique<char[]>(BLOCK_SIZE);
+    std::uint64_t settled_at = source.size();
+    std::uint64_t at = 0;         // the block's offset
     std::uint64_t line_ends = 0;  // LFs before the block
-    for (std::uint64_t at = 0; at < size;) {
-        const std::size_t wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK_SIZE, size - at));
-        const platform::Transfer got = platform::read_bytes_at(handle, at, block.get(), wanted);
-        if (got.error != platform::SystemError::none) error = got.error;
-        if (got.error != platform::SystemError::none || got.count <= 0) return size;
-        const std::string_view bytes(block.get(), static_cast<std::size_t>(got.count));
-        splitter.feed(bytes, watch);
-        if (watch.settled_line != 0) {
+    const platform::SystemError failed =
+        source.each_block({0, source.size()}, [&](std::string_view bytes) {
+            splitter.feed(bytes, watch);
+            if (watch.settled_line == 0) {
+                line_ends +=
+                    static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+                at += bytes.size();
+                return true;
+            }
             // The settling line's LF is in this block: the line was handed on when it came.
             for (std::size_t i = 0; i < bytes.size(); ++i) {
                 if (bytes[i] == '\n' && ++line_ends == watch.settled_line) {
                     layout = reader.layout();
-                    return at + i + 1;
+                    settled_at = at + i + 1;
+                    break;
                 }
             }
-            return size;
-        }
-        line_ends += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-        at += bytes.size();
+            return false;
+        });
+    if (failed != platform::SystemError::none) {
+        error = failed;
+        return source.size();
     }
-    return size;
+    return settled_at;
 }
 
 // One later part of the file and what reading it left.
@@ -108,9 +111,9 @@ struct LaterPart {
 };
 
 // The part's bytes into its reader, on the calling thread or on a new one.
-void read_part(platform::Handle handle, std::uint64_t begin, std::uint64_t end, LaterPart& part,
+void read_part(const InputSource& source, ByteRange range, LaterPart& part,
                ReadProgress* progress) {
-    part.error = read_range(handle, begin, end, part.splitter, part.reader, progress);
+    part.error = source.read_lines(part.splitter, part.reader, range, progress);
 }
 
 // Takes over the later parts, in order, into the first part's reader and report.
@@ -146,7 +149,7 @@ std::vector<std::uint64_t> even_cuts(std::uint64_t size, unsigned threads) {
     return cuts;
 }
 
-platform::SystemError read_in_parts(platform::Handle handle, std::uint64_t size,
+platform::SystemError read_in_parts(const InputSource& source,
                                     const std::vector<std::uint64_t>& cuts,
                                     const ReadOptions& options, std::string_view input,
                                     InputReader& reader, SkipReport& report,
@@ -156,11 +159,11 @@ platform::SystemError read_in_parts(platform::Handle handle, std::uint64_t size,
     platform::SystemError error = platform::SystemError::none;
     InputLayout layout;
     if (!cuts.empty()) {
-        const std::uint64_t settled = layout_end(handle, size, options, input, layout, error);
+        const std::uint64_t settled = layout_end(source, options, input, layout, error);
         for (const std::uint64_t cut : cuts) {
             const std::uint64_t start =
-                cut <= settled ? settled : next_line_start(handle, cut, size, error);
-            if (start < size && start > starts.back()) starts.push_back(start);
+                cut <= settled ? settled : next_line_start(source, cut, error);
+            if (start < source.size() && start > starts.back()) starts.push_back(start);
         }
     }
     if (error != platform::SystemError::none) return error;
@@ -169,17 +172,17 @@ platform::SystemError read_in_parts(platform::Handle handle, std::uint64_t size,
     std::vector<std::unique_ptr<LaterPart>> parts;
     std::vector<std::thread> threads;
     for (std::size_t k = 1; k < starts.size(); ++k) {
-        const std::uint64_t end = k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX;
+        const ByteRange range{starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX};
         LaterPart& part = *parts.emplace_back(std::make_unique<LaterPart>(options, input, layout));
         try {
-            threads.emplace_back(read_part, handle, starts[k], end, std::ref(part), progress);
+            threads.emplace_back(read_part, std::cref(source), range, std::ref(part), progress);
         } catch (const std::system_error&) {
-            read_part(handle, starts[k], end, part, progress);  // no thread to be had: read it here
+            read_part(source, range, part, progress);  // no thread to be had: read it here
         }
     }
     LineSplitter first;
-    const platform::SystemError first_error = read_range(
-        handle, 0, starts.size() > 1 ? starts[1] : UINT64_MAX, first, reader, progress, true);
+    const platform::SystemError first_error = source.read_lines(
+        first, reader, {0, starts.size() > 1 ? starts[1] : UINT64_MAX}, progress, true);
     for (std::thread& thread : threads)
         thread.join();
     if (progress != nullptr) progress->clear();

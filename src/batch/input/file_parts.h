@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "batch/input/input_reader.h"
+#include "batch/input/input_source.h"
 #include "batch/input/read_options.h"
 #include "batch/input/read_progress.h"
 #include "batch/input/skipped_lines.h"
@@ -32,11 +33,12 @@ inline constexpr std::uint64_t SMALLEST_PART = std::uint64_t{1} << 20;
 // for a file too small to give each thread a part of SMALLEST_PART bytes.
 std::vector<std::uint64_t> even_cuts(std::uint64_t size, unsigned threads);
 
-// Reads the regular file, cut at `cuts` (ascending, each below `size`), into `reader` and
+// Reads the regular file, cut at `cuts` (ascending, each below its size), into `reader` and
 // `report`, the input's own: they end with what reading the file whole would have left. The
-// last part reads to the file's end, even past `size`. Every part counts its blocks in
-// `progress`, when there is one, which is cleared before the later parts' warnings are said.
-platform::SystemError read_in_parts(platform::Handle handle, std::uint64_t size,
+// last part reads to the file's end, even past the size it had when it was opened. Every part
+// counts its blocks in `progress`, when there is one, which is cleared before the later parts'
+// warnings are said.
+platform::SystemError read_in_parts(const InputSource& source,
                                     const std::vector<std::uint64_t>& cuts,
                                     const ReadOptions& options, std::string_view input,
                                     InputReader& reader, SkipReport& report,

@@ -1,14 +1,13 @@
 // One input read once by two readers.
 #include "batch/input/teed_input.h"
 
-#include <memory>
 #include <string_view>
 
 namespace linefit::batch {
 
 platform::Transfer TeedInput::read(void* into, std::size_t size) {
     if (ended_ || error_ != platform::SystemError::none) return {0, error_};
-    const platform::Transfer got = platform::read_bytes(handle_, into, size);
+    const platform::Transfer got = source_.read_block(offset_, into, size);
     if (got.error != platform::SystemError::none) {
         error_ = got.error;
         return got;
@@ -17,16 +16,9 @@ platform::Transfer TeedInput::read(void* into, std::size_t size) {
         ended_ = true;
         return got;
     }
-    if (!reader_.stopped()) {
-        splitter_.feed(
-            std::string_view(static_cast<const char*>(into), static_cast<std::size_t>(got.count)),
-            reader_);
-    }
-    if (progress_ != nullptr) {
-        progress_->add(static_cast<std::uint64_t>(got.count), reader_.points() - points_counted_);
-        points_counted_ = reader_.points();
-        progress_->show();
-    }
+    offset_ += static_cast<std::uint64_t>(got.count);
+    feed_.take(
+        std::string_view(static_cast<const char*>(into), static_cast<std::size_t>(got.count)));
     return got;
 }
 
@@ -35,15 +27,17 @@ platform::Transfer TeedInput::write(const void*, std::size_t) {
 }
 
 platform::SystemError TeedInput::drain() {
-    const auto block = std::make_unique<char[]>(BLOCK_SIZE);
-    while (!reader_.stopped()) {
-        const platform::Transfer got = read(block.get(), BLOCK_SIZE);
-        if (got.error != platform::SystemError::none) return got.error;
-        if (got.count == 0) {
-            splitter_.finish(reader_);
-            break;
-        }
+    if (reader_.stopped()) return platform::SystemError::none;
+    if (error_ != platform::SystemError::none) return error_;
+    if (!ended_) {
+        error_ = source_.each_block({offset_, UINT64_MAX}, [this](std::string_view block) {
+            offset_ += block.size();
+            return feed_.take(block);
+        });
+        if (error_ != platform::SystemError::none) return error_;
+        if (!reader_.stopped()) ended_ = true;
     }
+    feed_.finish();
     return platform::SystemError::none;
 }
 

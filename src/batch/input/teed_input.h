@@ -2,8 +2,10 @@
 // two readers that go at the same pace. The dialogue's runtime may pull blocks from it as from
 // any byte stream, for the classic figures; every block it pulls is also fed, as it comes, to
 // the batch program's splitter and reader. Once that run has ended, drain() feeds the rest of
-// the input to the splitter alone, in blocks of BLOCK_SIZE. Only the block in hand is held, so
-// memory does not grow with the input, and each byte is read from the system once.
+// the input to the splitter alone, through the source's block loop. Every block, pulled or
+// drained, is read through the one InputSource and fed and counted by one LineFeed. Only the
+// block in hand is held, so memory does not grow with the input, and each byte is read from
+// the system once.
 #pragma once
 
 #include <cstddef>
@@ -14,16 +16,15 @@
 #include "batch/input/line_splitter.h"
 #include "batch/input/read_progress.h"
 #include "platform/byte_stream.h"
-#include "platform/system.h"
 
 namespace linefit::batch {
 
 class TeedInput final : public platform::ByteStream {
   public:
     // Every block read is counted in `progress`, when there is one, and shows it.
-    TeedInput(platform::Handle handle, LineSplitter& splitter, InputReader& reader,
+    TeedInput(const InputSource& source, LineSplitter& splitter, InputReader& reader,
               ReadProgress* progress = nullptr)
-        : handle_(handle), splitter_(splitter), reader_(reader), progress_(progress) {}
+        : source_(source), reader_(reader), feed_(splitter, reader, progress, true) {}
 
     // A read from the input, fed to the splitter too (unless the reader has stopped). After
     // the end of the input, or a failed read, every read gives the same again without asking
@@ -44,11 +45,10 @@ class TeedInput final : public platform::ByteStream {
     platform::SystemError drain();
 
   private:
-    platform::Handle handle_;
-    LineSplitter& splitter_;
+    const InputSource& source_;
     InputReader& reader_;
-    ReadProgress* progress_;
-    std::uint64_t points_counted_ = 0;
+    LineFeed<InputReader> feed_;
+    std::uint64_t offset_ = 0;  // bytes read so far
     bool ended_ = false;
     platform::SystemError error_ = platform::SystemError::none;
 };

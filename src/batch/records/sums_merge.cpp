@@ -1,6 +1,7 @@
 // Merging records of exact sums.
 #include "batch/records/sums_merge.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -75,28 +76,17 @@ class SumsReader {
 // Reads one input's records into `into`; false when it could not be read.
 bool read_sums_input(const std::string& input, MergedGroups& into, Diagnostics& messages,
                      bool& all_records) {
-    platform::Handle handle = platform::STANDARD_INPUT;
-    if (input != "-") {
-        const platform::OpenedToRead opened = platform::open_to_read(input);
-        if (opened.handle == platform::NO_HANDLE) {
-            messages.about_file(input, opened.is_directory ? std::string_view("is a directory")
-                                                           : reason_text(opened.error));
-            return false;
-        }
-        handle = opened.handle;
+    InputSource source(input);
+    if (!source.is_open()) {
+        messages.about_file(input, source.open_failure());
+        return false;
     }
     SumsReader reader(input, into, messages);
     LineSplitter splitter;
-    const auto block = std::make_unique<char[]>(BLOCK_SIZE);
-    platform::SystemError error = platform::SystemError::none;
-    for (;;) {
-        const platform::Transfer got = platform::read_bytes(handle, block.get(), BLOCK_SIZE);
-        error = got.error;
-        if (error != platform::SystemError::none || got.count == 0) break;
-        splitter.feed(std::string_view(block.get(), static_cast<std::size_t>(got.count)), reader);
-    }
-    splitter.finish(reader);
-    if (input != "-") platform::close_handle(handle);
+    const platform::SystemError error = source.read_lines(splitter, reader);
+    // After a failed read, the line it cut off is still read, as it always has been.
+    if (error != platform::SystemError::none) splitter.finish(reader);
+    source.close();
     all_records = all_records && reader.all_records();
     if (error == platform::SystemError::none) return true;
     messages.about_file(input, "read failed: " + std::string(reason_text(error)));
