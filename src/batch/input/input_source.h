@@ -120,6 +120,7 @@ class InputSource {
     template <typename Take>
     platform::SystemError each_block(ByteRange range, Take&& take) const {
         const auto block = std::make_unique<char[]>(BLOCK_SIZE);
+        if (!is_regular_) range = {};  // a stream goes on from where it stands, to its end
         for (std::uint64_t at = range.begin; at < range.end;) {
             const auto wanted =
                 static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK_SIZE, range.end - at));
