@@ -42,9 +42,9 @@ def main():
     arguments = parser.parse_args()
     batch, runs = os.path.abspath(arguments.batch), arguments.runs
     environment = {**os.environ, "LINEFIT_BATCH": batch}
-    spec = importlib.util.spec_from_file_location("dask_fit", DASK_FIT)
-    dask_fit = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(dask_fit)
+    source = importlib.util.spec_from_file_location("dask_fit", DASK_FIT)
+    dask_fit = importlib.util.module_from_spec(source)
+    source.loader.exec_module(dask_fit)
     dask_fit.PROGRAM = batch
 
     with tempfile.TemporaryDirectory() as work:

@@ -106,9 +106,9 @@ class DaskCluster(unittest.TestCase):
         write_big_file(cls.big)
         cls.blocksize = os.path.getsize(cls.big) // BLOCKS + 1
         # The cluster that dask_fit.py starts without --scheduler, made by its own function.
-        spec = importlib.util.spec_from_file_location("dask_fit", DASK_FIT)
-        cls.dask_fit = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(cls.dask_fit)
+        source = importlib.util.spec_from_file_location("dask_fit", DASK_FIT)
+        cls.dask_fit = importlib.util.module_from_spec(source)
+        source.loader.exec_module(cls.dask_fit)
         cls.dask_fit.PROGRAM = BATCH
         cls.cluster = cls.dask_fit.local_cluster(2)
         cls.client = Client(cls.cluster)
