@@ -36,24 +36,26 @@ std::uint64_t next_line_start(const InputSource& source, std::uint64_t from,
     return found;
 }
 
-// A sink that hands lines to a reader until its layout is settled, and notes that line.
+// A sink that hands records to a reader until its layout is settled, and notes how many lines
+// the splitter had ended by then.
 struct LayoutWatch {
     InputReader& reader;
-    std::uint64_t settled_line = 0;
+    const LineSplitter& splitter;
+    std::uint64_t settled_lines = 0;
 
     void line(std::string_view text, std::uint64_t number) {
-        if (settled_line != 0) return;
+        if (settled_lines != 0) return;
         reader.line(text, number);
-        if (reader.layout_settled()) settled_line = number;
+        if (reader.layout_settled()) settled_lines = splitter.lines();
     }
     void overlong(std::uint64_t number) {
-        if (settled_line == 0) reader.overlong(number);
+        if (settled_lines == 0) reader.overlong(number);
     }
 };
 
-// Where the layout is settled: the offset just after the line that settles it, read from the
+// Where the layout is settled: the offset just after the record that settles it, read from the
 // file's start by a reader that says nothing and whose points are dropped; the file's size
-// when no line settles it before the end.
+// when no record settles it before the end, or the reader stops first.
 std::uint64_t layout_end(const InputSource& source, const ReadOptions& options,
                          std::string_view input, InputLayout& layout,
                          platform::SystemError& error) {
@@ -64,23 +66,24 @@ std::uint64_t layout_end(const InputSource& source, const ReadOptions& options,
     Diagnostics silent(dropped);
     SkipReport report(input, true, silent);
     InputReader reader(silent_options, input, report, silent);
-    LineSplitter splitter;
-    LayoutWatch watch{reader};
+    LineSplitter splitter(LONGEST_LINE, true, QuotedFields::span_lines);
+    LayoutWatch watch{reader, splitter};
     std::uint64_t settled_at = source.size();
     std::uint64_t at = 0;         // the block's offset
     std::uint64_t line_ends = 0;  // LFs before the block
     const platform::SystemError failed =
         source.each_block({0, source.size()}, [&](std::string_view bytes) {
             splitter.feed(bytes, watch);
-            if (watch.settled_line == 0) {
+            if (reader.stopped()) return false;
+            if (watch.settled_lines == 0) {
                 line_ends +=
                     static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
                 at += bytes.size();
                 return true;
             }
-            // The settling line's LF is in this block: the line was handed on when it came.
+            // The settling record's LF is in this block: the record was handed on when it came.
             for (std::size_t i = 0; i < bytes.size(); ++i) {
-                if (bytes[i] == '\n' && ++line_ends == watch.settled_line) {
+                if (bytes[i] == '\n' && ++line_ends == watch.settled_lines) {
                     layout = reader.layout();
                     settled_at = at + i + 1;
                     break;
@@ -95,25 +98,78 @@ std::uint64_t layout_end(const InputSource& source, const ReadOptions& options,
     return settled_at;
 }
 
+// While the parts are read side by side, a later part holds at most this much of one open
+// record: a part that meets a longer record pauses there, and goes on alone once the threads
+// are done, so that the whole run holds one record of up to LONGEST_LINE at a time, however
+// many threads read.
+constexpr std::size_t HELD_SIDE_BY_SIDE = std::size_t{1} << 20;
+
+// Where the reading of one part stands: its splitter, the bytes still to read, and what
+// stopped it.
+struct PartReading {
+    explicit PartReading(bool at_input_start)
+        : splitter(LONGEST_LINE, at_input_start, QuotedFields::span_lines) {}
+
+    LineSplitter splitter;
+    std::uint64_t next = 0;  // the next byte to read
+    std::uint64_t end = 0;   // the part's end (UINT64_MAX: the file's end)
+    bool paused = false;     // it holds more than HELD_SIDE_BY_SIDE of an open record
+    bool dropped = false;    // its start fell inside a record; an earlier part read it
+    platform::SystemError error = platform::SystemError::none;
+};
+
+// Reads the part's bytes from where it stands to its end into the reader, pausing when its
+// splitter holds more than `most_held` bytes of an open record.
+void read_on(const InputSource& source, PartReading& part, InputReader& reader,
+             std::size_t most_held, ReadProgress* progress, bool shows = false) {
+    LineFeed<InputReader> feed(part.splitter, reader, progress, shows);
+    part.paused = false;
+    part.error = source.each_block({part.next, part.end}, [&](std::string_view block) {
+        part.next += block.size();
+        if (!feed.take(block)) return false;
+        part.paused = part.splitter.held() > most_held && part.next < part.end;
+        return !part.paused;
+    });
+}
+
 // One later part of the file and what reading it left.
 struct LaterPart {
     LaterPart(const ReadOptions& options, std::string_view input, const InputLayout& layout)
-        : report(options.quiet),
-          reader(options, input, report, silent, layout),
-          splitter(LONGEST_LINE, false) {}
+        : report(options.quiet), reader(options, input, report, silent, layout), reading(false) {}
 
     std::string unsaid;  // a later part's reader says nothing; this is never written
     Diagnostics silent{unsaid};
     SkipReport report;
     InputReader reader;
-    LineSplitter splitter;
-    platform::SystemError error = platform::SystemError::none;
+    PartReading reading;
 };
 
-// The part's bytes into its reader, on the calling thread or on a new one.
-void read_part(const InputSource& source, ByteRange range, LaterPart& part,
-               ReadProgress* progress) {
-    part.error = source.read_lines(part.splitter, part.reader, range, progress);
+// Reads the parts that paused, and the parts whose start fell inside a quoted field that runs
+// over line ends: a part that ends inside an open record (its splitter holds it at the part's
+// end) goes on over the next part's bytes, which is dropped, so that every record is read
+// whole by one reader, as on one thread. Part 0 is the first; the last part still reading
+// gets the file's last record.
+void read_the_rest(const InputSource& source, PartReading& first, InputReader& reader,
+                   std::vector<std::unique_ptr<LaterPart>>& parts, ReadProgress* progress) {
+    PartReading* current = &first;
+    InputReader* current_reader = &reader;
+    const auto settled = [&] {
+        return current->error != platform::SystemError::none || current_reader->stopped();
+    };
+    if (current->paused) read_on(source, *current, *current_reader, LONGEST_LINE, progress);
+    for (const auto& part : parts) {
+        if (settled()) return;
+        if (current->splitter.open()) {
+            part->reading.dropped = true;
+            current->end = part->reading.end;
+            read_on(source, *current, *current_reader, LONGEST_LINE, nullptr);
+            continue;
+        }
+        current = &part->reading;
+        current_reader = &part->reader;
+        if (current->paused) read_on(source, *current, *current_reader, LONGEST_LINE, progress);
+    }
+    if (!settled()) current->splitter.finish(*current_reader);
 }
 
 // Takes over the later parts, in order, into the first part's reader and report.
@@ -123,7 +179,8 @@ platform::SystemError take_over(std::vector<std::unique_ptr<LaterPart>>& parts,
     std::uint64_t lines_before = first_lines;
     for (const auto& part : parts) {
         if (reader.stopped()) break;
-        if (part->error != platform::SystemError::none) return part->error;
+        if (part->reading.dropped) continue;
+        if (part->reading.error != platform::SystemError::none) return part->reading.error;
         report.absorb(part->report, lines_before);
         for (Group& group : part->reader.groups().groups()) {
             Group& into = reader.groups().find_or_add(group.name);
@@ -134,7 +191,7 @@ platform::SystemError take_over(std::vector<std::unique_ptr<LaterPart>>& parts,
             reader.fail_at(lines_before + part->reader.failure_line(),
                            part->reader.failure_reason());
         }
-        lines_before += part->splitter.lines();
+        lines_before += part->reading.splitter.lines();
     }
     return platform::SystemError::none;
 }
@@ -172,24 +229,31 @@ platform::SystemError read_in_parts(const InputSource& source,
     std::vector<std::unique_ptr<LaterPart>> parts;
     std::vector<std::thread> threads;
     for (std::size_t k = 1; k < starts.size(); ++k) {
-        const ByteRange range{starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX};
         LaterPart& part = *parts.emplace_back(std::make_unique<LaterPart>(options, input, layout));
+        part.reading.next = starts[k];
+        part.reading.end = k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX;
+        const auto read = [&source, &part, progress] {
+            read_on(source, part.reading, part.reader, HELD_SIDE_BY_SIDE, progress);
+        };
         try {
-            threads.emplace_back(read_part, std::cref(source), range, std::ref(part), progress);
+            threads.emplace_back(read);
         } catch (const std::system_error&) {
-            read_part(source, range, part, progress);  // no thread to be had: read it here
+            read();  // no thread to be had: read it here
         }
     }
-    LineSplitter first;
-    const platform::SystemError first_error = source.read_lines(
-        first, reader, {0, starts.size() > 1 ? starts[1] : UINT64_MAX}, progress, true);
+    PartReading first(true);
+    first.end = starts.size() > 1 ? starts[1] : UINT64_MAX;
+    read_on(source, first, reader, LONGEST_LINE, progress, true);
     for (std::thread& thread : threads)
         thread.join();
-    if (progress != nullptr) progress->clear();
-    if (first_error != platform::SystemError::none) return first_error;
 
-    // Step 3: the later parts taken over in order.
-    return take_over(parts, first.lines(), reader, report);
+    // Step 3: the parts that paused or whose start fell inside a record, one at a time.
+    read_the_rest(source, first, reader, parts, progress);
+    if (progress != nullptr) progress->clear();
+    if (first.error != platform::SystemError::none) return first.error;
+
+    // Step 4: the later parts taken over in order.
+    return take_over(parts, first.splitter.lines(), reader, report);
 }
 
 }  // namespace linefit::batch

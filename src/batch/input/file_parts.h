@@ -11,6 +11,15 @@
 // order of the parts, and their skipped lines and failures are taken over with their numbers
 // from the file's start. Exact sums do not depend on order, so every figure is the same bits
 // for every number of parts.
+//
+// A cut may fall inside a quoted field that holds line ends, where no record starts. Each
+// part's splitter knows at its part's end whether a record is still open: when one is (and
+// every part before it started where a record starts, as the first does), the next part
+// started inside that record, so its results are dropped and the part before reads on over
+// its bytes, as one thread would; the check then goes on from the part after. While the parts
+// are read side by side, a later part holds at most 1 MiB of one open record; a part with a
+// longer record pauses there and is read on alone once the threads are done, so that memory
+// follows one long record, not one for each thread.
 #pragma once
 
 #include <cstdint>

@@ -22,8 +22,9 @@ struct Recorder {
 };
 
 std::vector<std::string> split(const std::string& input, std::size_t block,
-                               std::size_t longest = LONGEST_LINE, bool at_start = true) {
-    LineSplitter splitter(longest, at_start);
+                               std::size_t longest = LONGEST_LINE, bool at_start = true,
+                               QuotedFields quoted = QuotedFields::within_line) {
+    LineSplitter splitter(longest, at_start, quoted);
     Recorder recorder;
     for (std::size_t at = 0; at < input.size(); at += block)
         splitter.feed(std::string_view(input).substr(at, block), recorder);
@@ -99,6 +100,41 @@ TEST(LineSplitter, LinesPastTheLongestAreReportedNotKept) {
     const std::string input = "12345\n" + std::string(11, 'x') + "\n1 2\n" + std::string(30, 'y');
     for (std::size_t block : {1, 4, 7, 100}) {
         EXPECT_EQ(split(input, block, 10), (Lines{"1:12345", "2:overlong", "3:1 2", "4:overlong"}))
+            << "blocks of " << block;
+    }
+}
+
+// A data file's records: a quoted field runs over line ends, numbered by the line the record
+// starts on, and a quote opens a field only where a field may start.
+TEST(LineSplitter, AQuotedFieldMayHoldLineEnds) {
+    const SplitCase cases[] = {
+        {"a note of two lines", "1,2,\"a\nb\"\n3,4\n", {"1:1,2,\"a\nb\"", "3:3,4"}},
+        {"CR LF inside and after", "1,\"a\r\nb\"\r\n2,3\r\n", {"1:1,\"a\r\nb\"", "3:2,3"}},
+        {"doubled quotes stay inside", "\"a\"\"\nb\",1\n2\n", {"1:\"a\"\"\nb\",1", "3:2"}},
+        {"a quote after a blank", "1 \"x\ny\" 2\n3\n", {"1:1 \"x\ny\" 2", "3:3"}},
+        {"a quote after a semicolon", "1;\"x\n\ny\";2\n", {"1:1;\"x\n\ny\";2"}},
+        {"a quote inside a field is a character", "5\" pipe,1\n2,3\n", {"1:5\" pipe,1", "2:2,3"}},
+        {"after a closing quote", "\"a\"b\"\n1\n", {"1:\"a\"b\"", "2:1"}},
+        {"a quote in a comment", "1,2 # 5\" screen\n3,4\n", {"1:1,2 # 5\" screen", "2:3,4"}},
+        {"a comment's mark inside quotes", "\"#\n\",1\n", {"1:\"#\n\",1"}},
+        {"a quote left open runs to the end", "\"a\n1,2\n3,4\n", {"1:\"a\n1,2\n3,4\n"}},
+        {"an empty quoted field", "\"\",1\n2\n", {"1:\"\",1", "2:2"}},
+    };
+    for (const SplitCase& c : cases) {
+        for (std::size_t block : {1, 2, 3, 5, 4096}) {
+            EXPECT_EQ(split(c.input, block, LONGEST_LINE, true, QuotedFields::span_lines), c.lines)
+                << c.name << ", blocks of " << block;
+        }
+    }
+    // Records of sums: quotes are no fields, and a line is a record.
+    EXPECT_EQ(split("{\"a\n1\n", 2), (Lines{"1:{\"a", "2:1"}));
+}
+
+TEST(LineSplitter, AnOverlongQuotedRecordIsOneRecord) {
+    const std::string input = "\"" + std::string(20, 'x') + "\n\n\",1\n1 2\n";
+    for (std::size_t block : {1, 4, 100}) {
+        EXPECT_EQ(split(input, block, 10, true, QuotedFields::span_lines),
+                  (Lines{"1:overlong", "4:1 2"}))
             << "blocks of " << block;
     }
 }
