@@ -66,7 +66,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     SkipReport report(input, options.quiet, messages);
     InputReader reader(options, input, report, messages);
     if (plot != nullptr) reader.hand_points_to(plot->sample);
-    LineSplitter splitter;  // standard input's and a pipe's
+    LineSplitter splitter(LONGEST_LINE, true, QuotedFields::span_lines);  // a stream's
     std::optional<ReadProgress> progress;
     if (platform::is_terminal(platform::STANDARD_ERROR)) {
         progress.emplace(input, platform::monotonic_milliseconds,
@@ -94,9 +94,16 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
         plot->y_name = reader.y_name();
     }
 
-    // Step 3: a record for each group.
+    // Step 3: a record for each group that has points. A line that is not a point makes no
+    // group: a group met only on skipped lines counts them in the input's own record, which
+    // it has when no group has points.
     std::vector<FitRecord> records;
+    std::uint64_t skipped_without_group = 0;
     for (Group& group : reader.groups().groups()) {
+        if (options.group && group.sums.count() == 0) {
+            skipped_without_group += group.skipped;
+            continue;
+        }
         FitRecord record;
         record.input = std::string(input);
         if (options.group) record.group = group.name;
@@ -114,6 +121,7 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     if (records.empty() && !options.sums) {
         messages.no_fit(input, "no points");
         records.push_back(failed_record(input, "no points", classic));
+        records.back().skipped = skipped_without_group;
     }
     return records;
 }

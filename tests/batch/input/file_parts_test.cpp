@@ -135,6 +135,74 @@ TEST(FileParts, ALayoutNeverSettledKeepsTheFileWhole) {
     expect_same(whole, fit_cut(file.path(), BatchOptions{}, {100, 300, 500}), "cut thrice");
 }
 
+// Notes in quotes that run over lines, some with numbers on their inner lines and CR LF in
+// them: a cut after any LF inside a note must not start a part there.
+TEST(FileParts, CutsInsideQuotedLineBreaksGiveTheWholeFilesRecords) {
+    std::string text = "x,y,note\n";
+    for (int i = 0; i < 300; ++i) {
+        text += std::to_string(i) + "," + std::to_string(i * 3 % 17);
+        text += i % 3 == 0   ? ",\"one\n" + std::to_string(i) + ",9\r\n\"\"quoted\"\" three\"\n"
+                : i % 3 == 1 ? ",plain\n"
+                             : ",oops,\"a # b\nc\"\n";
+        if (i % 50 == 7) text += "words,here,\"x\ny\"\n";
+    }
+    test::TempFile file(text);
+    BatchOptions options;
+    const Outcome whole = fit_cut(file.path(), options, {});
+    ASSERT_EQ(whole.records.front().n, 300u);
+    ASSERT_EQ(whole.records.front().skipped, 6u);
+    for (std::uint64_t cut = 9; cut < text.size(); cut += 7)
+        expect_same(whole, fit_cut(file.path(), options, {cut}), "cut at " + std::to_string(cut));
+    std::vector<std::uint64_t> every_lf;
+    for (std::size_t i = 20; i < text.size(); ++i)
+        if (text[i] == '\n') every_lf.push_back(i);
+    expect_same(whole, fit_cut(file.path(), options, every_lf), "a cut at every LF");
+}
+
+// A line longer than a part holds while the threads read side by side: the part pauses there
+// and goes on alone, to the same records and warnings.
+TEST(FileParts, ALongLineInALaterPartGivesTheWholeFilesRecords) {
+    std::string text = "x y\n";
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i) + " " + std::to_string(i * 7 % 13) + "\n";
+    text += "5 " + std::string(3 << 20, '7') + "\n";
+    text += "\"" + std::string(2 << 20, 'q') + "\n\" 4\n";  // a quoted line, not a point
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i) + " " + std::to_string(i * 5 % 11) + "\n";
+    test::TempFile file(text);
+    const Outcome whole = fit_cut(file.path(), BatchOptions{}, {});
+    ASSERT_EQ(whole.records.front().n, 2000u);
+    ASSERT_EQ(whole.records.front().skipped, 2u);
+    for (const std::uint64_t cut : {std::uint64_t{100}, std::uint64_t{9000}, text.size() / 2})
+        expect_same(whole, fit_cut(file.path(), BatchOptions{}, {cut}),
+                    "cut at " + std::to_string(cut));
+    expect_same(whole, fit_cut(file.path(), BatchOptions{}, {100, 9000, 9001, text.size() - 900}),
+                "four cuts");
+}
+
+// With -g, a line that is not a point makes no group; with groups that have points, the run
+// has a record for each of them and nothing else.
+TEST(FileParts, ALineWithoutAPointMakesNoGroup) {
+    test::TempFile file("site,x,y\na,1,2\n,,\na,2,3\nb,x,y\nb,1,1\nb,2,3\nc,1,\n");
+    BatchOptions grouped;
+    grouped.group = ColumnChoice{1, {}};
+    grouped.x = {2, {}};
+    grouped.y = {3, {}};
+    const Outcome outcome = fit_cut(file.path(), grouped, {});
+    ASSERT_EQ(outcome.records.size(), 2u);
+    EXPECT_EQ(outcome.records[0].group, "a");
+    EXPECT_EQ(outcome.records[0].skipped, 0u);
+    EXPECT_EQ(outcome.records[1].group, "b");
+    EXPECT_EQ(outcome.records[1].skipped, 1u);
+    EXPECT_TRUE(outcome.records[1].error.empty());
+
+    test::TempFile none("site,x,y\n,,\nc,1,\n");
+    const Outcome nothing = fit_cut(none.path(), grouped, {});
+    ASSERT_EQ(nothing.records.size(), 1u);
+    EXPECT_EQ(nothing.records[0].error, "no points");
+    EXPECT_EQ(nothing.records[0].skipped, 2u);
+}
+
 TEST(FileParts, EvenCutsGiveEachThreadAPartWorthIt) {
     EXPECT_TRUE(even_cuts(SMALLEST_PART * 8, 1).empty());
     EXPECT_TRUE(even_cuts(SMALLEST_PART * 2 - 1, 4).empty());
