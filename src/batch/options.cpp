@@ -28,6 +28,9 @@ constexpr char HELP_HEAD[] =
     "  -g COL               a fit for each value of column COL, in order of first\n"
     "                       appearance\n";
 constexpr char HELP_TAIL[] =
+    "      --header         the first line with fields is the header, whatever it\n"
+    "                       holds (0,1 too)\n"
+    "      --no-header      there is no header: the first line is read as any other\n"
     "      --strict         a line that is not a point is an error for its file\n"
     "      --decimal-comma  numbers have a decimal comma (1,5); commas then do not\n"
     "                       separate fields\n"
@@ -51,7 +54,8 @@ constexpr char HELP_TAIL[] =
     "semicolons (the first line with more than one field shows which), a field may\n"
     "stand in double quotes, and # starts a comment. A line without a number in both\n"
     "columns is skipped with a warning. A first line with words in those columns is\n"
-    "the header.\n"
+    "the header. A quoted field may hold line breaks; the line runs to its closing\n"
+    "quote.\n"
     "\n"
     "Exit status: 0 when every input was fitted, 1 when an input could not be read or\n"
     "fitted, 2 for a usage error.\n";
@@ -192,6 +196,8 @@ struct OptionWords {
     std::string threads;
     bool help = false;
     bool version = false;
+    bool header = false;
+    bool no_header = false;
 };
 
 // The command line's parser: every option, its words going to `words` and `options`.
@@ -212,6 +218,8 @@ void define_options(CLI::App& app, OptionWords& words, BatchOptions& options) {
     // An option given twice takes its last value, as GNU tools do (CLI11's flags do already).
     for (CLI::Option* option : valued)
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_flag("--header", words.header);
+    app.add_flag("--no-header", words.no_header);
     app.add_flag("--strict", options.strict);
     app.add_flag("--decimal-comma", options.decimal_comma);
     app.add_flag("--quiet", options.quiet);
@@ -284,6 +292,20 @@ CommandLine read_command_line(int argc, const char* const* argv) {
         options.group.emplace();
         if (!read_column(words.group, *options.group, problem))
             return usage_error("-g: " + problem);
+    }
+    if (words.header && words.no_header)
+        return usage_error("--header and --no-header say opposite things");
+    if (words.header) options.header = HeaderChoice::present;
+    if (words.no_header) {
+        options.header = HeaderChoice::absent;
+        for (const ColumnChoice* column :
+             {&options.x, &options.y, options.group ? &*options.group : nullptr}) {
+            if (column != nullptr && column->number == 0) {
+                return usage_error("column \"" + column->name +
+                                   "\" is chosen by name, but --no-header says there is no "
+                                   "header");
+            }
+        }
     }
     options.threads = std::min(platform::processor_count(), MOST_THREADS);
     if (app.count("--threads") != 0 && !read_threads(words.threads, options.threads)) {

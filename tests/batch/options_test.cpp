@@ -118,6 +118,12 @@ TEST(Options, TheLastOfARepeatedOptionCounts) {
               "linefit-batch: -x: columns are numbered from 1 (see linefit-batch --help)\n");
 }
 
+TEST(Options, HeaderOrNoHeader) {
+    EXPECT_EQ(read({"a.csv"}).options->header, HeaderChoice::detect);
+    EXPECT_EQ(read({"--header", "a.csv"}).options->header, HeaderChoice::present);
+    EXPECT_EQ(read({"--no-header", "-x", "3"}).options->header, HeaderChoice::absent);
+}
+
 // Options start with '-' on every system: a word that starts with '/' is a file name, also
 // where the parser would by default take it for an option (on Windows).
 TEST(Options, AWordThatStartsWithASlashIsAFile) {
@@ -156,6 +162,9 @@ TEST(Options, UsageErrors) {
          "--plot draws the points it reads; it does not go with --sums or --merge"},
         {{"--plot", "p.svg", "--merge", "a.sums"},
          "--plot draws the points it reads; it does not go with --sums or --merge"},
+        {{"--header", "--no-header"}, "--header and --no-header say opposite things"},
+        {{"--no-header", "-y", "speed"},
+         "column \"speed\" is chosen by name, but --no-header says there is no header"},
     };
     for (const UsageCase& c : cases) {
         const CommandLine line = read(c.words);

@@ -24,6 +24,42 @@ bool has_fields(std::string_view text, Separator separator) {
     return found;
 }
 
+// Whether the field's text, doubled quotes taken as one, is `name`.
+bool field_is(const Field& field, std::string_view name) {
+    if (!field.doubled_quotes) return field.text == name;
+    return field_text(field) == name;
+}
+
+// The header's names shown in a message: the first few of them, and how many more.
+constexpr std::size_t NAMES_LISTED = 10;
+constexpr std::size_t SHOWN_NAME = 40;
+
+std::string listed_names(std::string_view header, Separator separator) {
+    std::string list;
+    std::uint64_t count = 0;
+    for_each_field(header, separator, [&](std::uint64_t, const Field& field) {
+        if (++count <= NAMES_LISTED) {
+            list += (count == 1 ? "\"" : ", \"") + shown_text(field_text(field), SHOWN_NAME) + "\"";
+        }
+        return true;
+    });
+    if (count > NAMES_LISTED) list += " and " + std::to_string(count - NAMES_LISTED) + " more";
+    return list;
+}
+
+// The command that writes out compressed data of the kind the bytes start with; empty for
+// bytes that start no compressed data this knows.
+struct CompressedKind {
+    std::string_view magic;
+    std::string_view name;
+    std::string_view command;
+};
+constexpr CompressedKind COMPRESSED_KINDS[] = {
+    {std::string_view("\x1f\x8b", 2), "gzip", "zcat"},
+    {std::string_view("\xfd\x37\x7a\x58\x5a\x00", 6), "xz", "xzcat"},
+    {std::string_view("\x28\xb5\x2f\xfd", 4), "zstd", "zstdcat"},
+};
+
 }  // namespace
 
 InputReader::InputReader(const ReadOptions& options, std::string_view input_name,
@@ -49,7 +85,7 @@ InputReader::InputReader(const ReadOptions& options, std::string_view input_name
                          SkipReport& report, Diagnostics& messages, const InputLayout& layout)
     : InputReader(options, input_name, report, messages) {
     separator_ = layout.separator;
-    names_ = layout.names;
+    names_ = layout;
     x_column_ = layout.x_column;
     y_column_ = layout.y_column;
     group_column_ = layout.group_column;
@@ -61,7 +97,12 @@ InputReader::InputReader(const ReadOptions& options, std::string_view input_name
 }
 
 InputLayout InputReader::layout() const {
-    return {separator_, names_, x_column_, y_column_, group_column_};
+    InputLayout layout = names_;
+    layout.separator = separator_;
+    layout.x_column = x_column_;
+    layout.y_column = y_column_;
+    layout.group_column = group_column_;
+    return layout;
 }
 
 void InputReader::fail_at(std::uint64_t line, const std::string& reason) {
@@ -100,6 +141,7 @@ void InputReader::start_plain_lines() {
 }
 
 void InputReader::read_line(std::string_view text, std::uint64_t number) {
+    if (number == 1 && !later_part_ && refuse_compressed(text)) return;
     if (separator_ == Separator::undecided) {
         separator_ = separator_of(text, options_.decimal_comma);
     }
@@ -112,7 +154,8 @@ void InputReader::read_line(std::string_view text, std::uint64_t number) {
     if (!header_decided_) {
         header_decided_ = true;
         const bool binary = text.find('\0') != std::string_view::npos;
-        if (!binary && is_header(chosen, text, number)) return;
+        if ((!binary || options_.header == HeaderChoice::present) && is_header(chosen, number))
+            return;
     }
     take_point(chosen, text, number);
 }
@@ -147,41 +190,110 @@ InputReader::ChosenFields InputReader::chosen_fields(std::string_view text) cons
     return chosen;
 }
 
-// The first line with fields, where a column is chosen by name: the header.
+bool InputReader::refuse_compressed(std::string_view text) {
+    for (const CompressedKind& kind : COMPRESSED_KINDS) {
+        if (!text.starts_with(kind.magic)) continue;
+        failure_ = std::string(kind.name) + "-compressed data";
+        const std::string name = input_name_ == "-" ? "FILE" : shown_text(input_name_);
+        messages_.about_file(input_name_, failure_ + ": read it with " + std::string(kind.command) +
+                                              " " + name + " | linefit-batch");
+        return true;
+    }
+    return false;
+}
+
+void InputReader::fail_on_header(std::uint64_t number, std::string failure,
+                                 const std::string& message) {
+    failure_ = std::move(failure);
+    messages_.at_line(input_name_, number, message);
+}
+
+void InputReader::keep_names(const ChosenFields& chosen) {
+    names_.x_name = chosen.has_x ? field_text(chosen.x) : std::string();
+    names_.y_name = chosen.has_y ? field_text(chosen.y) : std::string();
+    names_.group_name = chosen.has_group ? field_text(chosen.group) : std::string();
+}
+
+// The first line with fields, where a column is chosen by name: the header, unless it holds
+// no words (or --no-header says there is none). Each name is looked for in one walk over the
+// header's fields, which are not kept.
 void InputReader::read_header_names(std::string_view text, std::uint64_t number) {
-    names_ = all_fields(text, separator_);
-    auto resolve = [&](const ColumnChoice& choice, std::uint64_t& column) {
-        if (!chosen_by_name(choice)) {
-            column = choice.number;
-            return true;
+    const ColumnChoice* const choices[] = {&options_.x, &options_.y,
+                                           options_.group ? &*options_.group : nullptr};
+    const ColumnChoice* first_by_name = nullptr;
+    for (const ColumnChoice* choice : choices) {
+        if (choice != nullptr && chosen_by_name(*choice) && first_by_name == nullptr)
+            first_by_name = choice;
+    }
+    // Step 1: a header to find names in.
+    bool words = false;
+    if (options_.header == HeaderChoice::detect) {
+        for_each_field(text, separator_, [&](std::uint64_t, const Field& field) {
+            words = is_word(read_field_value(field, decimal_mark_));
+            return !words;
+        });
+    }
+    if (options_.header == HeaderChoice::absent ||
+        (options_.header == HeaderChoice::detect && !words)) {
+        const std::string name = "\"" + shown_text(first_by_name->name, SHOWN_NAME) + "\"";
+        fail_on_header(number, "no header to find column " + name + " in",
+                       "the file has no header to find column " + name +
+                           (words ? " in" : " in: its first line holds no words"));
+        return;
+    }
+    // Step 2: each name's first and second column.
+    std::uint64_t first[3] = {};
+    std::uint64_t second[3] = {};
+    for_each_field(text, separator_, [&](std::uint64_t index, const Field& field) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (choices[i] == nullptr || !chosen_by_name(*choices[i]) || second[i] != 0) continue;
+            if (!field_is(field, choices[i]->name)) continue;
+            (first[i] == 0 ? first[i] : second[i]) = index + 1;
         }
-        const auto found = std::find(names_.begin(), names_.end(), choice.name);
-        if (found != names_.end()) {
-            column = static_cast<std::uint64_t>(found - names_.begin()) + 1;
-            return true;
+        return true;
+    });
+    // Step 3: the columns, or why a name chooses none.
+    std::uint64_t* const columns[] = {&x_column_, &y_column_, &group_column_};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (choices[i] == nullptr) continue;
+        if (!chosen_by_name(*choices[i])) {
+            *columns[i] = choices[i]->number;
+            continue;
         }
-        failure_ = "no column \"" + shown_text(choice.name, 40) + "\" in the header";
-        messages_.at_line(input_name_, number,
-                          "the header has no column \"" + shown_text(choice.name, 40) + "\"");
-        return false;
-    };
-    if (!resolve(options_.x, x_column_) || !resolve(options_.y, y_column_)) return;
-    if (options_.group && !resolve(*options_.group, group_column_)) return;
+        const std::string name = "\"" + shown_text(choices[i]->name, SHOWN_NAME) + "\"";
+        if (first[i] == 0) {
+            fail_on_header(number, "no column " + name + " in the header",
+                           "the header has no column " + name +
+                               "; its columns: " + listed_names(text, separator_));
+            return;
+        }
+        if (second[i] != 0) {
+            fail_on_header(number, "column " + name + " twice in the header",
+                           "the header has column " + name + " twice: columns " +
+                               std::to_string(first[i]) + " and " + std::to_string(second[i]));
+            return;
+        }
+        *columns[i] = first[i];
+    }
     set_last_column();
+    keep_names(chosen_fields(text));
     columns_known_ = true;
     header_decided_ = true;
 }
 
 // The first line with fields, where every column is chosen by number: the header when a chosen
 // column holds a word.
-bool InputReader::is_header(const ChosenFields& chosen, std::string_view text,
-                            std::uint64_t number) {
+bool InputReader::is_header(const ChosenFields& chosen, std::uint64_t number) {
+    if (options_.header != HeaderChoice::detect) {
+        if (options_.header == HeaderChoice::present) keep_names(chosen);
+        return options_.header == HeaderChoice::present;
+    }
     const FieldValue x = chosen.has_x ? read_field_value(chosen.x, decimal_mark_) : FieldValue{};
     const FieldValue y = chosen.has_y ? read_field_value(chosen.y, decimal_mark_) : FieldValue{};
     const bool x_word = chosen.has_x && is_word(x);
     const bool y_word = chosen.has_y && is_word(y);
     if (!x_word && !y_word) return false;
-    names_ = all_fields(text, separator_);
+    keep_names(chosen);
     const bool x_number =
         chosen.has_x && !x_word && x.kind != Verdict::empty && x.kind != Verdict::missing;
     const bool y_number =
@@ -278,8 +390,11 @@ void InputReader::skip(SkippedLine skipped, Group* group, std::string_view text)
 }
 
 std::string_view InputReader::column_name(std::uint64_t column) const {
-    if (column == 0 || column > names_.size()) return {};
-    return names_[column - 1];
+    if (column == 0) return {};
+    if (column == x_column_) return names_.x_name;
+    if (column == y_column_) return names_.y_name;
+    if (column == group_column_) return names_.group_name;
+    return {};
 }
 
 }  // namespace linefit::batch

@@ -15,6 +15,13 @@
 // was settled, and its reader is made with that layout (InputLayout) and says nothing itself:
 // its skipped lines go to a report that holds them, and a --strict failure is kept with its
 // line number in the part, for the first part's reader to take over (fail_at).
+//
+// --header and --no-header say whether the first line with fields is the header, in place of
+// the words in it. A column chosen by name is found in the header once: a name the header holds
+// twice, a name it lacks (the message lists the names it has) and a file whose first line holds
+// no words (no header to find a name in) each end the input with a failure. Only the chosen
+// columns' names are kept. An input whose first bytes are those of gzip, xz or zstd data ends
+// with a failure that names the command that reads it.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +43,9 @@ namespace linefit::batch {
 // The layout of an input once its first lines have settled it.
 struct InputLayout {
     Separator separator = Separator::undecided;
-    std::vector<std::string> names;  // the header's fields, when there is a header
+    // The header's names of the chosen columns, when there is a header (the header's other
+    // names are not kept: a header may hold millions of them).
+    std::string x_name, y_name, group_name;
     std::uint64_t x_column = 0;
     std::uint64_t y_column = 0;
     std::uint64_t group_column = 0;
@@ -107,7 +116,12 @@ class InputReader {
     void start_plain_lines();
     ChosenFields chosen_fields(std::string_view text) const;
     void read_header_names(std::string_view text, std::uint64_t number);
-    bool is_header(const ChosenFields& chosen, std::string_view text, std::uint64_t number);
+    // Ends the input when its first line is the start of compressed data.
+    bool refuse_compressed(std::string_view text);
+    // Keeps the header's names of the chosen columns.
+    void keep_names(const ChosenFields& chosen);
+    void fail_on_header(std::uint64_t number, std::string failure, const std::string& message);
+    bool is_header(const ChosenFields& chosen, std::uint64_t number);
     void take_point(const ChosenFields& chosen, std::string_view text, std::uint64_t number);
     // The skipped line for the reason a field's value gives.
     SkippedLine value_skip(const Field& field, const FieldValue& value, FieldRole role,
@@ -126,8 +140,8 @@ class InputReader {
     Separator separator_ = Separator::undecided;
     bool columns_known_ = false;
     bool header_decided_ = false;
-    std::vector<std::string> names_;  // the header's fields, when there is a header
-    std::uint64_t x_column_ = 0;      // from 1
+    InputLayout names_;           // the chosen columns' names, when there is a header
+    std::uint64_t x_column_ = 0;  // from 1
     std::uint64_t y_column_ = 0;
     std::uint64_t group_column_ = 0;  // 0: no group column
     std::uint64_t last_column_ = 0;

@@ -15,10 +15,15 @@ struct ColumnChoice {
     std::string name;
 };
 
+// Whether an input's first line with fields is its header: decided from that line (the
+// default), or said by --header or --no-header.
+enum class HeaderChoice : std::uint8_t { detect, present, absent };
+
 struct ReadOptions {
     ColumnChoice x{1, {}};
     ColumnChoice y{2, {}};
     std::optional<ColumnChoice> group;
+    HeaderChoice header = HeaderChoice::detect;
     bool strict = false;
     bool decimal_comma = false;
     bool quiet = false;

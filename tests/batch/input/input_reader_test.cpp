@@ -174,9 +174,154 @@ TEST(InputReader, ColumnsByNumberAndByName) {
                           sums_of({{"0", "20.5"}, {"60", "21"}})));
     const InputRead missing = read_input(input, with_columns({0, "time"}, {0, "pressure"}));
     EXPECT_EQ(missing.failure, "no column \"pressure\" in the header");
-    EXPECT_EQ(missing.messages, "data.csv:1: the header has no column \"pressure\"\n");
+    EXPECT_EQ(missing.messages,
+              "data.csv:1: the header has no column \"pressure\"; its columns: \"id\", \"temp\", "
+              "\"time\"\n");
     const InputRead numbers = read_input("1 2\n", with_columns({0, "time"}, {2, {}}));
-    EXPECT_EQ(numbers.failure, "no column \"time\" in the header");
+    EXPECT_EQ(numbers.failure, "no header to find column \"time\" in");
+}
+
+struct NameCase {
+    const char* name;
+    std::string input;
+    ColumnChoice x, y;
+    std::string failure;
+    std::string messages;
+};
+
+TEST(InputReader, AColumnChosenByNameIsFoundOnceOrTheFileFails) {
+    std::string wide = "t";
+    for (int i = 0; i < 30; ++i)
+        wide += ",c" + std::to_string(i);
+    const NameCase cases[] = {
+        {"a name twice",
+         "t,speed,speed\n1,2,3\n",
+         {0, "t"},
+         {0, "speed"},
+         "column \"speed\" twice in the header",
+         "data.csv:1: the header has column \"speed\" twice: columns 2 and 3\n"},
+        {"twice, by number it is no matter", "t,speed,speed\n1,2,3\n", {1, {}}, {3, {}}, "", ""},
+        {"twice, the other name chosen", "t,a,a\n1,2,3\n", {0, "t"}, {2, {}}, "", ""},
+        {"a quoted name with doubled quotes",
+         "t;\"5\"\" pipe\"\n1;2\n",
+         {0, "t"},
+         {0, "5\" pipe"},
+         "",
+         ""},
+        {"a wide header lists its first names",
+         wide + "\n1,2\n",
+         {0, "t"},
+         {0, "speed"},
+         "no column \"speed\" in the header",
+         "data.csv:1: the header has no column \"speed\"; its columns: \"t\", \"c0\", \"c1\", "
+         "\"c2\", \"c3\", \"c4\", \"c5\", \"c6\", \"c7\", \"c8\" and 21 more\n"},
+        {"no header: a first line of numbers",
+         "# made today\n\n1,2\n2,3\n",
+         {0, "speed"},
+         {2, {}},
+         "no header to find column \"speed\" in",
+         "data.csv:3: the file has no header to find column \"speed\" in: its first line holds "
+         "no words\n"},
+        {"no header: missing values are no words",
+         "NA,1\n",
+         {1, {}},
+         {0, "speed"},
+         "no header to find column \"speed\" in",
+         "data.csv:1: the file has no header to find column \"speed\" in: its first line holds "
+         "no words\n"},
+    };
+    for (const NameCase& c : cases) {
+        const InputRead read = read_input(c.input, with_columns(c.x, c.y));
+        EXPECT_EQ(read.failure, c.failure) << c.name;
+        EXPECT_EQ(read.messages, c.messages) << c.name;
+    }
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string input;
+    HeaderChoice header;
+    std::vector<std::pair<const char*, const char*>> points;
+    std::uint64_t skipped;
+};
+
+TEST(InputReader, HeaderAndNoHeaderSayWhatTheFirstLineIs) {
+    const HeaderCase cases[] = {
+        {"indices as a header",
+         "0,1\n1,2\n2,3\n",
+         HeaderChoice::present,
+         {{"1", "2"}, {"2", "3"}},
+         0},
+        {"indices without a word are data",
+         "0,1\n1,2\n",
+         HeaderChoice::detect,
+         {{"0", "1"}, {"1", "2"}},
+         0},
+        {"a header after comments", "# log\n\nx y\n1 2\n", HeaderChoice::present, {{"1", "2"}}, 0},
+        {"words with no header are a skipped line",
+         "x,y\n1,2\n",
+         HeaderChoice::absent,
+         {{"1", "2"}},
+         1},
+        {"half numbers with a header say nothing",
+         "x,2019\n1,2\n",
+         HeaderChoice::present,
+         {{"1", "2"}},
+         0},
+    };
+    for (const HeaderCase& c : cases) {
+        ReadOptions options;
+        options.header = c.header;
+        const InputRead read = read_input(c.input, options);
+        ASSERT_EQ(read.groups.size(), 1u) << c.name;
+        EXPECT_TRUE(same_sums(read.groups[0].sums, sums_of(c.points))) << c.name;
+        EXPECT_EQ(read.skipped, c.skipped) << c.name;
+        if (c.skipped == 0) {
+            EXPECT_EQ(read.messages, "") << c.name;
+        }
+    }
+    // A header given by --header names the columns in warnings.
+    ReadOptions present;
+    present.header = HeaderChoice::present;
+    EXPECT_EQ(read_input("0;1\n1;x\n", present).messages,
+              "data.csv:2: skipped: y in column 2 (1) is not a number: \"x\"\n");
+}
+
+TEST(InputReader, ACompressedFileNamesTheCommandThatReadsIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("\x1f\x8b\x08\x00\x00\n1 2\n", 10),
+         "linefit-batch: data.csv: gzip-compressed data: read it with zcat data.csv | "
+         "linefit-batch\n"},
+        {std::string("\xfd\x37\x7a\x58\x5a\x00\x00\n", 8),
+         "linefit-batch: data.csv: xz-compressed data: read it with xzcat data.csv | "
+         "linefit-batch\n"},
+        {"\x28\xb5\x2f\xfd\x24\n",
+         "linefit-batch: data.csv: zstd-compressed data: read it with "
+         "zstdcat data.csv | linefit-batch\n"},
+    };
+    for (const auto& [input, message] : cases) {
+        const InputRead read = read_input(input);
+        EXPECT_EQ(read.messages, message);
+        EXPECT_EQ(read.failure.substr(read.failure.find('-')), "-compressed data");
+    }
+    // Not at the input's start: a line as any other.
+    EXPECT_EQ(read_input("1 2\n\x1f\x8b\n").skipped, 1u);
+}
+
+TEST(InputReader, AQuotedFieldsLineEndsStayInItsRecord) {
+    LineSplitter splitter(LONGEST_LINE, true, QuotedFields::span_lines);
+    std::string messages;
+    Diagnostics diagnostics(messages);
+    SkipReport report("data.csv", false, diagnostics);
+    ReadOptions options;
+    options.group = ColumnChoice{3, {}};
+    InputReader reader(options, "data.csv", report, diagnostics);
+    splitter.feed("x,y,note\n1,2,\"a\nb\"\n2,3,\"a\nb\"\n\"3\n\",4,c\n5,6,d\n", reader);
+    splitter.finish(reader);
+    ASSERT_EQ(reader.groups().groups().size(), 3u);
+    EXPECT_EQ(reader.groups().groups()[0].name, "a\nb");
+    EXPECT_EQ(reader.groups().groups()[0].sums.count(), 2u);
+    EXPECT_EQ(messages, "data.csv:6: skipped: x in column 1 is not a number: \"3\\n\"\n");
 }
 
 TEST(InputReader, GroupsInOrderOfFirstAppearance) {
