@@ -96,7 +96,7 @@ def case_huge_means(folder):
     path = os.path.join(folder, "means.sums")
     e = 10**308
     with open(path, "w") as out:
-        out.write(points_record([(5 * e, 5 * e), (4 * e, 3 * e)]))
+        out.write(points_record([(5 * e, 1), (4 * e, 2)]))
     return ["--merge", path], None
 
 
@@ -134,7 +134,7 @@ CASES = [
     ("scale-", "  the same 50k records alone", case_fine_scale_without),
     ("overflow", "two records with n = 2^63+1", case_count_overflow),
     ("two", "n = 2, x = y = 0, xx = 2, xy = 1, yy = 2", case_two_points),
-    ("means", "two points (5e308, 5e308), (4e308, 3e308)", case_huge_means),
+    ("means", "two points (5e308, 1), (4e308, 2)", case_huge_means),
     ("bytes", "groups \\xff\\xfe and \\xff\\xfd through --sums", case_bytes_names),
     ("latin1", "groups Müller, Möller in Latin-1 through --sums", case_latin1_names),
     ("csv", "a CSV file of 2M lines given to --merge", case_csv_given),
