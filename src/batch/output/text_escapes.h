@@ -25,6 +25,9 @@ std::string csv_cell(std::string_view text);
 // A TSV cell: a tab, LF, CR or backslash written as \t, \n, \r or \\.
 std::string tsv_cell(std::string_view text);
 
+// Whether the text is valid UTF-8 throughout (json_string writes it unchanged).
+bool is_utf8(std::string_view text);
+
 // A JSON string with its quotes: control characters escaped, and each byte that is not part
 // of valid UTF-8 written as U+FFFD, so that the record is always valid JSON.
 std::string json_string(std::string_view text);

@@ -5,18 +5,13 @@
 
 namespace linefit::batch {
 
-std::string fit_problem(const FitFigures& figures) {
-    switch (figures.outcome) {
-        case FitOutcome::no_points:
-            return "no points";
-        case FitOutcome::one_point:
-            return "only one point";
-        case FitOutcome::all_x_equal:
-            return "all x values are equal";
-        case FitOutcome::fitted:
-            break;
-    }
-    const std::pair<const char*, const Figure*> named[] = {{"intercept", &figures.intercept},
+namespace {
+
+// The figures past the range of doubles, named and parted by commas; empty when none is.
+std::string beyond_range(const FitFigures& figures) {
+    const std::pair<const char*, const Figure*> named[] = {{"mean_x", &figures.mean_x},
+                                                           {"mean_y", &figures.mean_y},
+                                                           {"intercept", &figures.intercept},
                                                            {"slope", &figures.slope},
                                                            {"se_intercept", &figures.se_intercept},
                                                            {"se_slope", &figures.se_slope},
@@ -28,6 +23,28 @@ std::string fit_problem(const FitFigures& figures) {
     }
     if (beyond.empty()) return "";
     return beyond + " beyond the range of a double";
+}
+
+}  // namespace
+
+// The means exist with one point or all x equal too (only merged sums can put them past the
+// largest double): then both are told.
+std::string fit_problem(const FitFigures& figures) {
+    std::string why;
+    switch (figures.outcome) {
+        case FitOutcome::no_points:
+            return "no points";
+        case FitOutcome::one_point:
+            why = "only one point";
+            break;
+        case FitOutcome::all_x_equal:
+            why = "all x values are equal";
+            break;
+        case FitOutcome::fitted:
+            return beyond_range(figures);
+    }
+    const std::string beyond = beyond_range(figures);
+    return beyond.empty() ? why : why + "; " + beyond;
 }
 
 void tell_fit_problem(const FitRecord& record, Diagnostics& messages) {

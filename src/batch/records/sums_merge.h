@@ -2,7 +2,9 @@
 // input), merged into one record for each group (or one for all, without groups), with the
 // figures of all their points: any split of the points, merged in any order, gives the same
 // bits as reading them whole. A line that is not a valid record is told as "FILE:LINE:
-// REASON" and left out; the other records are still merged. Blank lines are passed over.
+// REASON" and left out (the first five of each input; after them, how many were left out in
+// all); the other records are still merged. A record whose counts would carry the merged
+// counts past 2^64 - 1 is left out in the same way. Blank lines are passed over.
 // A merged record names the file that all its records name, or "*" when they name several.
 #pragma once
 

@@ -5,7 +5,11 @@
 //    "scale_x":1,"scale_y":2,"x":"60","y":"1230","xx":"1400","xy":"29670","yy":"5310000"}
 //
 // "linefit_batch_sums" names the kind of record and its version; "group" is there only for
-// the records of a group column. The sums are decimal integers in strings (JSON numbers of
+// the records of a group column. A name that is not valid UTF-8 (which a JSON string cannot
+// hold) is written with U+FFFD for its stray bytes, and its bytes follow in hexadecimal in
+// "file_hex" or "group_hex", which a reader takes in place of the name: any name comes back
+// as the same bytes. A record is read within bounds: nesting, and digits no honest record
+// can have, are refused as they are read. The sums are decimal integers in strings (JSON numbers of
 // that size would lose digits in most readers), counted in units of the scales: x in units of
 // 10^-scale_x, y of 10^-scale_y, xx of 10^-2scale_x, xy of 10^-(scale_x+scale_y), yy of
 // 10^-2scale_y. Records of parts of the same points merge, in any order, to the sums of the
