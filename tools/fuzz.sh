@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(convert_fuzz list_read_fuzz run_fuzz sums_fuzz batch_read_fuzz options_fuzz merge_fuzz))
+((${#targets[@]})) || targets=(convert_fuzz list_read_fuzz run_fuzz sums_fuzz batch_read_fuzz options_fuzz merge_fuzz parts_fuzz)
 
 cmake --workflow --preset fuzz >/dev/null
 failed=0

@@ -84,7 +84,9 @@ std::vector<FitRecord> fit_input(std::string_view input, const BatchOptions& opt
     source.close();
     report.summarize();
     if (read_error != platform::SystemError::none) {
-        const std::string why = "read failed: " + std::string(reason_text(read_error));
+        const std::string why =
+            std::string(read_error == platform::SystemError::changed ? "" : "read failed: ") +
+            std::string(reason_text(read_error));
         messages.about_file(input, why);
         return {failed_record(input, why, classic)};
     }

@@ -20,6 +20,11 @@ enum class SystemError : std::uint8_t {
     invalid,          // the call was refused as invalid
     device_full,      // no space left on the device (or the user's quota is used up)
     would_block,      // the call would have had to wait
+    bad_handle,       // the handle is not open (a standard stream the caller closed)
+    broken_pipe,      // a write to a pipe whose reader has gone away
+    is_directory,     // a read from a handle that is a folder
+    changed,          // a regular file ended before, or went on past, the size it had when
+                      // it was opened: it changed while it was read (found by the reader)
     other,
 };
 

@@ -41,6 +41,10 @@ SystemError system_error_from_code(int code) {
             return SystemError::device_full;
         case EAGAIN:
             return SystemError::would_block;
+        case EBADF:
+            return SystemError::bad_handle;
+        case EPIPE:
+            return SystemError::broken_pipe;
         default:
             return SystemError::other;
     }
@@ -51,13 +55,19 @@ SystemError last_error() {
     return system_error_from_code(errno);
 }
 
+// The reason a read failed: a folder read as a file (a folder given as standard input) is
+// named as such; an open refuses one as access denied (open_existing).
+SystemError read_error() {
+    return errno == EISDIR ? SystemError::is_directory : last_error();
+}
+
 }  // namespace
 
 Transfer read_bytes(Handle handle, void* into, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(handle, into, size);
         if (got >= 0) return {got, SystemError::none};
-        if (errno != EINTR) return {0, last_error()};
+        if (errno != EINTR) return {0, read_error()};
     }
 }
 

@@ -46,6 +46,13 @@ SystemError system_error_from_code(DWORD code) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return SystemError::device_full;
+        case ERROR_INVALID_HANDLE:
+            return SystemError::bad_handle;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:  // a write to a pipe that is being closed
+            return SystemError::broken_pipe;
+        case ERROR_DIRECTORY:
+            return SystemError::is_directory;
         default:
             return SystemError::other;
     }
@@ -68,7 +75,7 @@ DWORD chunk(std::size_t size) {
 
 Transfer read_bytes(Handle handle, void* into, std::size_t size) {
     const HANDLE from = system_handle(handle);
-    if (from == INVALID_HANDLE_VALUE) return {0, SystemError::invalid};
+    if (from == INVALID_HANDLE_VALUE) return {0, SystemError::bad_handle};  // a closed stream
     DWORD got = 0;
     if (::ReadFile(from, into, chunk(size), &got, nullptr)) {
         return {static_cast<std::ptrdiff_t>(got), SystemError::none};
@@ -81,7 +88,7 @@ Transfer read_bytes(Handle handle, void* into, std::size_t size) {
 
 Transfer write_bytes(Handle handle, const void* from, std::size_t size) {
     const HANDLE to = system_handle(handle);
-    if (to == INVALID_HANDLE_VALUE) return {0, SystemError::invalid};
+    if (to == INVALID_HANDLE_VALUE) return {0, SystemError::bad_handle};  // a closed stream
     DWORD put = 0;
     if (::WriteFile(to, from, chunk(size), &put, nullptr)) {
         return {static_cast<std::ptrdiff_t>(put), SystemError::none};

@@ -35,4 +35,11 @@ platform::Transfer InputSource::read_block(std::uint64_t offset, void* into,
     return platform::read_bytes(handle_, into, size);
 }
 
+platform::SystemError InputSource::ends_at_size() const {
+    char past = 0;
+    const platform::Transfer got = read_block(size_, &past, 1);
+    if (got.error != platform::SystemError::none) return got.error;
+    return got.count > 0 ? platform::SystemError::changed : platform::SystemError::none;
+}
+
 }  // namespace linefit::batch

@@ -116,22 +116,29 @@ class InputSource {
 
     // The block loop: the range's bytes, a block at a time, each handed to
     // `take(std::string_view) -> bool` until it returns false or the input ends. Returns the
-    // reason of a read that failed (the blocks before it were taken).
+    // reason of a read that failed (the blocks before it were taken). A regular file is read
+    // up to the size it had when it was opened: one that ends before it, or, for a range that
+    // reaches that size, goes on past it, has changed while it was read (changed). A regular
+    // file whose size the system gives as 0 (some of the system's own) is read to its end.
     template <typename Take>
     platform::SystemError each_block(ByteRange range, Take&& take) const {
         const auto block = std::make_unique<char[]>(BLOCK_SIZE);
         if (!is_regular_) range = {};  // a stream goes on from where it stands, to its end
-        for (std::uint64_t at = range.begin; at < range.end;) {
+        const bool sized = is_regular_ && size_ != 0;
+        const std::uint64_t end = sized ? std::min(range.end, size_) : range.end;
+        for (std::uint64_t at = range.begin; at < end;) {
             const auto wanted =
-                static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK_SIZE, range.end - at));
+                static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK_SIZE, end - at));
             const platform::Transfer got = read_block(at, block.get(), wanted);
             if (got.error != platform::SystemError::none) return got.error;
-            if (got.count <= 0) break;
+            if (got.count <= 0) {
+                return sized ? platform::SystemError::changed : platform::SystemError::none;
+            }
             const auto count = static_cast<std::size_t>(got.count);
             at += count;
-            if (!take(std::string_view(block.get(), count))) break;
+            if (!take(std::string_view(block.get(), count))) return platform::SystemError::none;
         }
-        return platform::SystemError::none;
+        return sized && range.end >= size_ ? ends_at_size() : platform::SystemError::none;
     }
 
     // The range's lines through the splitter into the sink (a range of a file split at line
@@ -150,6 +157,10 @@ class InputSource {
     }
 
   private:
+    // Whether a regular file still ends at the size it had when it was opened: changed when
+    // there is a byte past it.
+    platform::SystemError ends_at_size() const;
+
     platform::Handle handle_ = platform::NO_HANDLE;
     bool owns_handle_ = false;
     bool is_regular_ = false;

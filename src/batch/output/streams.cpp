@@ -35,6 +35,14 @@ std::string_view reason_text(platform::SystemError error) {
             return "no space left on the device";
         case platform::SystemError::would_block:
             return "would block";
+        case platform::SystemError::bad_handle:
+            return "not open (bad file descriptor)";
+        case platform::SystemError::broken_pipe:
+            return "the reader has gone away (broken pipe)";
+        case platform::SystemError::is_directory:
+            return "is a directory";
+        case platform::SystemError::changed:
+            return "changed while it was read";
         case platform::SystemError::other:
             break;
     }

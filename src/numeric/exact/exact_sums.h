@@ -6,12 +6,15 @@
 // most 63 bits at those scales costs a few word additions and products and no allocation.
 // A value with more decimals than its column's scale sends the fast sums into the general
 // ones and starts them again at the finer scale; a value too large for 64 bits at the scale,
-// or written with more than 18 significant digits, goes the general way alone. The total is
-// the general sums plus the fast ones; sums of any parts of the points, merged in any order,
-// make the same total.
+// or written with more than 18 significant digits, goes the general way alone. The general
+// sums are kept apart by scale, in a few bands each twice as wide as the one before, so that a
+// point costs what its own scale asks and not the finest scale any other point has forced;
+// the bands are brought together only in the total. The total is the general sums plus the
+// fast ones; sums of any parts of the points, merged in any order, make the same total.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "numeric/exact/exact_decimal.h"
 #include "numeric/exact/fixed_sum.h"
@@ -63,7 +66,7 @@ class ExactSums {
     }
 
     // Adds one point in big form (the general way).
-    void add(const BigDecimal& x, const BigDecimal& y) { add_point(general_, x, y); }
+    void add(const BigDecimal& x, const BigDecimal& y);
 
     // Adds the sums of other points.
     void merge(const ExactSums& other);
@@ -71,7 +74,7 @@ class ExactSums {
     // The exact sums of every point added or merged so far.
     PointSums total() const;
 
-    std::uint64_t count() const { return fast_.count + general_.count; }
+    std::uint64_t count() const;
 
   private:
     struct FastSums {
@@ -87,8 +90,20 @@ class ExactSums {
 
     static PointSums as_point_sums(const FastSums& fast);
 
+    // The general sums of the points whose scales fall in one band of x and one of y, made
+    // when the first such point comes: most inputs have one band or none, so a group of the
+    // fast way alone costs no more than an empty list.
+    struct Band {
+        int band_x = 0;
+        int band_y = 0;
+        PointSums sums;
+    };
+    // The sums of the band of these scales, and of the band of these numbers.
+    PointSums& band(int scale_x, int scale_y);
+    PointSums& band_sums(int band_x, int band_y);
+
     FastSums fast_;
-    PointSums general_;
+    std::vector<Band> general_;
 };
 
 }  // namespace linefit

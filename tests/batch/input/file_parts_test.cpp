@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -201,6 +202,35 @@ TEST(FileParts, ALineWithoutAPointMakesNoGroup) {
     ASSERT_EQ(nothing.records.size(), 1u);
     EXPECT_EQ(nothing.records[0].error, "no points");
     EXPECT_EQ(nothing.records[0].skipped, 2u);
+
+TEST(FileParts, AFileThatChangesSizeWhileItIsReadIsAnError) {
+    // The cut plan is asked for once the file is open and its size known: the change made
+    // there is one made while the file is read, on one thread and in parts alike.
+    const std::string text = mixed_file();
+    const std::uint64_t size = text.size();
+    struct Change {
+        const char* what;
+        std::uint64_t new_size;
+    };
+    for (const Change change :
+         {Change{"cut short", size / 2}, Change{"emptied", 0}, Change{"grown", size + 1000}}) {
+        for (const std::vector<std::uint64_t>& cuts :
+             {std::vector<std::uint64_t>{}, {size / 3, size / 3 * 2}}) {
+            const std::string how =
+                std::string(change.what) + ", " + std::to_string(cuts.size() + 1) + " parts";
+            test::TempFile file(text);
+            Outcome outcome;
+            Diagnostics stream(outcome.messages);
+            outcome.records = fit_input(file.path(), BatchOptions{}, stream, [&](std::uint64_t) {
+                std::filesystem::resize_file(file.path(), change.new_size);
+                return cuts;
+            });
+            ASSERT_EQ(outcome.records.size(), 1u) << how;
+            EXPECT_EQ(outcome.records.front().error, "changed while it was read") << how;
+            EXPECT_NE(outcome.messages.find(": changed while it was read\n"), std::string::npos)
+                << how << ": " << outcome.messages;
+        }
+    }
 }
 
 TEST(FileParts, EvenCutsGiveEachThreadAPartWorthIt) {

@@ -130,5 +130,40 @@ TEST(ExactSums, PartsMergedInAnyOrderMakeTheWhole) {
     }
 }
 
+TEST(ExactSums, PointsOfEveryScaleKeptApartMakeTheTotalAtTheFinestScale) {
+    // Points whose scales fall in different bands, in every order and cut into parts: the
+    // total is the reference's, integer for integer and at the same scales, as a --sums
+    // record shows them.
+    const std::string long_fraction = "0." + std::string(990, '7') + "3";
+    const char* const shapes[][2] = {{"1e19", "1"},       {"6.020001e+23", "1.5"},
+                                     {"1e-320", "2"},     {"3", "1e-300"},
+                                     {"1.25", "2.125"},   {"1e-60", "1e-60"},
+                                     {"-7e-37", "1e30"},  {"0", "0"},
+                                     {"1e-100", "1e-37"}, {"12345678901234567890.5", "-0.25"}};
+    std::vector<std::pair<std::string, std::string>> points;
+    for (const auto& shape : shapes)
+        points.emplace_back(shape[0], shape[1]);
+    points.emplace_back(long_fraction, "1");
+    points.emplace_back("1", long_fraction);
+    std::mt19937_64 random(26);
+    for (int trial = 0; trial < 10; ++trial) {
+        std::shuffle(points.begin(), points.end(), random);
+        PointSums reference;
+        std::vector<ExactSums> parts(1 + trial % 3);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            add_both(parts[i % parts.size()], reference, points[i].first, points[i].second);
+        ExactSums merged;
+        for (const ExactSums& part : parts)
+            merged.merge(part);
+        const PointSums total = merged.total();
+        EXPECT_EQ(total.count, reference.count) << "trial " << trial;
+        EXPECT_EQ(total.scale_x, reference.scale_x) << "trial " << trial;
+        EXPECT_EQ(total.scale_y, reference.scale_y) << "trial " << trial;
+        EXPECT_TRUE(total.x == reference.x && total.y == reference.y && total.xx == reference.xx &&
+                    total.xy == reference.xy && total.yy == reference.yy)
+            << "trial " << trial;
+    }
+}
+
 }  // namespace
 }  // namespace linefit
