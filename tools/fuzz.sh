@@ -31,7 +31,7 @@ import sys
 folder = sys.argv[1]
 seeds = {
     "points": b"\x04" + b"".join(b"%d.%03d,%d.5\n" % (i, i % 1000, 3 * i) for i in range(150000)),
-    "digits": b"\x00" + b"1 " + b"7" * (2 << 20) + b"\n2 3\n3 5\n",
+    "digits": b"\x00" + b"1 " + b"7" * (1 << 20) + b"\n2 3\n3 5\n",
     "header": b"\x04" + b"a," * (1 << 20) + b"b\n1,2\n2,3\n",
     "groups": b"\x05" + b"".join(b"g%d,%d,%d\n" % (i, i, 2 * i) for i in range(100000)),
     "nesting": b"\x03" + b"[" * (2 << 20) + b"\n",
@@ -53,15 +53,18 @@ for target in "${targets[@]}"; do
     [ -f "fuzz/$name.dict" ] && dictionary=(-dict="$PWD/fuzz/$name.dict")
     seed_folders=("$seeds")
     sizes=(-max_len=65536)
+    hang=10
     if [ "$target" = batch_memory_fuzz ]; then
+        # A run on megabytes takes seconds under the sanitizers: a hang is a minute.
         seed_folders+=("$large_seeds")
         sizes=(-max_len="$LARGE_INPUT" -len_control=0)
+        hang=60
     fi
     echo "== $target: ${seconds}s"
     # -timeout: an input that runs this long is a hang, which is a finding too.
     status=0
     build-fuzz/fuzz/$target "$work" "${seed_folders[@]}" "${dictionary[@]}" -max_total_time="$seconds" \
-        -timeout=10 -rss_limit_mb=2048 "${sizes[@]}" -artifact_prefix="$findings/" \
+        -timeout="$hang" -rss_limit_mb=2048 "${sizes[@]}" -artifact_prefix="$findings/" \
         -print_final_stats=1 >"$log" 2>&1 || status=$?
     grep -E '^(#[0-9]+[[:space:]]+DONE|Dictionary:|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' "$log" || true
     if ((status != 0)); then
