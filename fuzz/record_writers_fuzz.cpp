@@ -88,9 +88,14 @@ FitRecord any_record(FuzzedDataProvider& input, bool with_group, bool with_class
         }
     }
     if (with_classic) {
-        record.classic =
-            ClassicFields{input.ConsumeRandomLengthString(16), input.ConsumeRandomLengthString(16),
-                          input.ConsumeRandomLengthString(16), input.ConsumeRandomLengthString(16)};
+        // The dialogue's count is its points as digits, or nothing after a report; its
+        // texts may be anything.
+        std::string count;
+        if (input.ConsumeBool()) count = std::to_string(input.ConsumeIntegral<std::uint16_t>());
+        std::string intercept = input.ConsumeRandomLengthString(16);
+        std::string slope = input.ConsumeRandomLengthString(16);
+        std::string error = input.ConsumeRandomLengthString(16);
+        record.classic = ClassicFields{count, intercept, slope, error};
     }
     return record;
 }

@@ -6,8 +6,8 @@
 // not visible there, so they are not compared). The commands of one example run one after
 // the other, each in bash, in a fresh folder like the source folder after the README's quick
 // start: the examples/ data files, and the programs as build/linefit and build/linefit-batch,
-// on no folder of the PATH. A page's "$ export ..." commands hold for the examples below
-// them, as in the shell of a person who reads the page from the top. A bare "linefit" is a
+// on no folder of the PATH. A page's "$ export ..." commands (where it says how to put the
+// programs on the PATH) hold for all its examples, run before each. A bare "linefit" is a
 // run at the keyboard: its screen shows each typed reply after its prompt, and it runs on a
 // pseudo-terminal with those replies typed.
 //
@@ -262,8 +262,8 @@ void check_keyboard_run(const Workspace& work, const std::string& exports, const
     EXPECT_EQ(as_shown(echoed + run.error), as_shown(screen)) << where;
 }
 
-// Runs an example's commands; the exports among them are added to the page's.
-void check(const Example& example, std::string& exports) {
+// Runs an example's commands after the page's exports.
+void check(const Example& example, const std::string& exports) {
     ASSERT_FALSE(example.steps.empty()) << example.where << ": an example without a command";
     const Workspace work;
     int status = 0;
@@ -277,12 +277,16 @@ void check(const Example& example, std::string& exports) {
         EXPECT_EQ(as_shown(run.output), as_shown(step.shown))
             << example.where << ": $ " << step.command;
         status = run.exit_status;
-        if (step.command.rfind("export ", 0) == 0) exports += step.command + "\n";
     }
 }
 
 void check_all(const std::vector<Example>& examples) {
     std::string exports;
+    for (const Example& example : examples) {
+        for (const Step& step : example.steps) {
+            if (step.command.rfind("export ", 0) == 0) exports += step.command + "\n";
+        }
+    }
     for (const Example& example : examples)
         check(example, exports);
 }
