@@ -1,21 +1,26 @@
-// The examples of the manual page and the README are run, and what they show must be what
+// The examples of the manual pages and the README are run, and what they show must be what
 // the program does, so that the documentation cannot drift from the program.
 //
 // An example is a shell session: a line "$ command" and, below it, what the command writes
 // (standard output and standard error as a terminal shows them: CRs and trailing blanks are
 // not visible there, so they are not compared). The commands of one example run one after
-// the other, each in bash, in a fresh folder that holds the examples/ data files, with the
-// program reachable as linefit and as ./build/linefit. A bare "linefit" is a run at the
-// keyboard: its screen shows each typed reply after its prompt, and it runs on a
+// the other, each in bash, in a fresh folder like the source folder after the README's quick
+// start: the examples/ data files, and the programs as build/linefit and build/linefit-batch,
+// on no folder of the PATH. A page's "$ export ..." commands (where it says how to put the
+// programs on the PATH) hold for all its examples, run before each. A bare "linefit" is a
+// run at the keyboard: its screen shows each typed reply after its prompt, and it runs on a
 // pseudo-terminal with those replies typed.
 //
-// In the manual pages the examples are the .EX/.EE blocks of the pages the build made for
-// this system (the Linux manuals: the Windows ones' examples are for cmd and PowerShell); in
-// the README the "console" fenced blocks.
+// A manual page is read as man shows it, rendered by groff at 80 columns, and an example is
+// what a person copies from there: a block indented past the text around it whose first line
+// starts with "$ " (the pages the build made for this system are read: the Linux manuals,
+// as the Windows ones' examples are for cmd and PowerShell). In the README the examples are
+// the "console" fenced blocks.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,21 +48,20 @@ struct Example {
     std::vector<Step> steps;
 };
 
-// The text as the reader sees it: roff's escapes for the few characters an example uses.
-std::string unescape_roff(std::string line) {
-    const std::pair<std::string, std::string> escapes[] = {
-        {"\\-", "-"}, {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\e", "\\"}, {"\\&", ""}};
-    for (const auto& [escape, plain] : escapes) {
-        for (auto at = line.find(escape); at != std::string::npos;
-             at = line.find(escape, at + plain.size())) {
-            line.replace(at, escape.size(), plain);
-        }
+// Adds a line of an example: a command, or a line of what the last command shows.
+void add_line(Example& example, const std::string& line) {
+    if (line.rfind("$ ", 0) == 0) {
+        example.steps.push_back({line.substr(2), {}});
+    } else if (!example.steps.empty()) {
+        example.steps.back().shown += line + "\n";
+    } else {
+        ADD_FAILURE() << example.where << ": an example starts with a command";
     }
-    return line;
 }
 
-std::vector<Example> examples_in(const fs::path& file, const std::string& opening,
-                                 const std::string& closing, bool roff) {
+// The README's examples: the lines between an opening and a closing fence.
+std::vector<Example> fenced_examples(const fs::path& file, const std::string& opening,
+                                     const std::string& closing) {
     std::vector<Example> found;
     std::ifstream in(file);
     bool inside = false;
@@ -69,21 +73,59 @@ std::vector<Example> examples_in(const fs::path& file, const std::string& openin
                 inside = true;
                 found.push_back({file.filename().string() + ":" + std::to_string(number), {}});
             }
-            continue;
-        }
-        if (line == closing) {
+        } else if (line == closing) {
             inside = false;
+        } else {
+            add_line(found.back(), line);
+        }
+    }
+    return found;
+}
+
+// A manual page as man shows it at 80 columns (man-db hands groff the line length of
+// MANWIDTH this way), as plain text: no bold or underline.
+std::string rendered(const fs::path& page) {
+    test::RunSetup setup;
+    const std::string path = page.string();
+    const test::RunResult run = test::run_in_child(setup, [&path] {
+        ::execlp("groff", "groff", "-man", "-Tutf8", "-rLL=80n", "-rLT=80n", "-P-cbou",
+                 path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+    EXPECT_EQ(run.exit_status, 0) << "groff " << path << ": " << run.error;
+    return run.output;
+}
+
+std::size_t indentation(const std::string& line) {
+    const std::size_t at = line.find_first_not_of(' ');
+    return at == std::string::npos ? line.size() : at;
+}
+
+// The examples of a rendered page: each starts with a "$ " line after an empty line, and
+// holds the lines below it indented as far or further (with the indentation taken off),
+// empty lines included while such a line follows them.
+std::vector<Example> rendered_examples(const std::string& text, const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::vector<Example> found;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::size_t indent = indentation(lines[i]);
+        if (lines[i - 1].find_first_not_of(' ') != std::string::npos ||
+            lines[i].compare(indent, 2, "$ ") != 0) {
             continue;
         }
-        if (roff) line = unescape_roff(line);
-        Example& example = found.back();
-        if (line.rfind("$ ", 0) == 0) {
-            example.steps.push_back({line.substr(2), {}});
-        } else if (!example.steps.empty()) {
-            example.steps.back().shown += line + "\n";
-        } else {
-            ADD_FAILURE() << example.where << ": an example starts with a command";
+        found.push_back({name + " (as shown), line " + std::to_string(i + 1), {}});
+        std::size_t end = i;
+        for (std::size_t j = i; j < lines.size(); ++j) {
+            const bool blank = lines[j].find_first_not_of(' ') == std::string::npos;
+            if (!blank && indentation(lines[j]) < indent) break;
+            if (!blank) end = j;
         }
+        for (std::size_t j = i; j <= end; ++j)
+            add_line(found.back(), lines[j].size() > indent ? lines[j].substr(indent) : "");
+        i = end;
     }
     return found;
 }
@@ -104,36 +146,57 @@ std::string as_shown(const std::string& text) {
     return shown;
 }
 
-// A folder like the source folder's: the examples, and the programs as ./build/linefit and
-// ./build/linefit-batch and, through bin/ on the PATH, as linefit and linefit-batch.
+// A folder like the source folder after the quick start: the examples, and the programs as
+// ./build/linefit and ./build/linefit-batch.
 class Workspace {
   public:
     Workspace() {
         fs::copy(SOURCE / "examples", dir_.file("examples"), fs::copy_options::recursive);
         const std::pair<const char*, const char*> programs[] = {
             {"linefit", LINEFIT_BINARY}, {"linefit-batch", LINEFIT_BATCH_BINARY}};
-        for (const char* folder : {"build", "bin"}) {
-            fs::create_directory(dir_.file(folder));
-            for (const auto& [name, binary] : programs) {
-                const std::string path = dir_.file(folder) + "/" + name;
-                std::ofstream(path)
-                    << "#!/bin/sh\nexec " << LINEFIT_LAUNCHER << " '" << binary << "' \"$@\"\n";
-                fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-            }
+        fs::create_directory(dir_.file("build"));
+        for (const auto& [name, binary] : programs) {
+            const std::string path = dir_.file("build") + "/" + name;
+            std::ofstream(path) << "#!/bin/sh\nexec " << LINEFIT_LAUNCHER << " '" << binary
+                                << "' \"$@\"\n";
+            fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
         }
     }
     const std::string& path() const { return dir_.path(); }
-    std::string bin() const { return dir_.file("bin"); }
 
   private:
     test::TempDir dir_;
 };
 
-// One command in bash in the workspace, with $? set to the status of the command before it;
-// its standard error goes where its standard output goes, as on a terminal.
-test::RunResult run_command(const Workspace& work, const std::string& command, int last_status) {
-    const std::string script = "export PATH='" + work.bin() + "':\"$PATH\"\n(exit " +
-                               std::to_string(last_status) + ")\n" + command + "\n";
+// The PATH without the folders that hold a linefit or linefit-batch (an installed package's):
+// the quick start puts neither on it.
+std::string path_without_programs() {
+    const char* path = std::getenv("PATH");
+    std::string kept;
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        std::error_code ignored;
+        if (folder.empty() || fs::exists(fs::path(folder) / "linefit", ignored) ||
+            fs::exists(fs::path(folder) / "linefit-batch", ignored)) {
+            continue;
+        }
+        kept += (kept.empty() ? "" : ":") + folder;
+    }
+    return kept;
+}
+
+// The shell's words that set up what the commands below them see: the page's exports so far
+// and the status of the command before.
+std::string script_for(const std::string& exports, const std::string& command, int last_status) {
+    return "export PATH='" + path_without_programs() + "'\n" + exports + "(exit " +
+           std::to_string(last_status) + ")\n" + command + "\n";
+}
+
+// One command in bash in the workspace, after the page's exports, with $? set to the status of
+// the command before it; its standard error goes where its standard output goes, as on a terminal.
+test::RunResult run_command(const Workspace& work, const std::string& exports,
+                            const std::string& command, int last_status) {
+    const std::string script = script_for(exports, command, last_status);
     test::RunSetup setup;
     setup.working_directory = work.path();
     setup.time_limit = std::chrono::seconds(60);
@@ -160,10 +223,11 @@ std::size_t after_prompt(const std::string& text, std::size_t from) {
     return best;
 }
 
-// A run at the keyboard: the replies are what follows each prompt on the screen; the program
+// A run at the keyboard: the replies are what follows each prompt on the screen; the command
 // runs on a terminal with them typed, and its output with each reply put back after its
 // prompt (as the terminal's echo shows it) must be the screen.
-void check_keyboard_run(const Workspace& work, const Step& step, const std::string& where) {
+void check_keyboard_run(const Workspace& work, const std::string& exports, const Step& step,
+                        const std::string& where) {
     const std::string& screen = step.shown;
     std::vector<std::string> replies;
     std::istringstream lines(screen);
@@ -181,7 +245,11 @@ void check_keyboard_run(const Workspace& work, const Step& step, const std::stri
     setup.working_directory = work.path();
     for (const std::string& reply : replies)
         setup.input += reply + "\n";
-    const test::RunResult run = test::run_program(setup);
+    const std::string script = script_for(exports, "exec " + step.command, 0);
+    const test::RunResult run = test::run_in_child(setup, [&script] {
+        ::execl("/bin/bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
     ASSERT_FALSE(run.timed_out) << where;
     std::string echoed = run.output;
     std::size_t from = 0;
@@ -194,16 +262,17 @@ void check_keyboard_run(const Workspace& work, const Step& step, const std::stri
     EXPECT_EQ(as_shown(echoed + run.error), as_shown(screen)) << where;
 }
 
-void check(const Example& example) {
+// Runs an example's commands after the page's exports.
+void check(const Example& example, const std::string& exports) {
     ASSERT_FALSE(example.steps.empty()) << example.where << ": an example without a command";
     const Workspace work;
     int status = 0;
     for (const Step& step : example.steps) {
-        if (step.command == "linefit") {
-            check_keyboard_run(work, step, example.where);
+        if (step.command == "linefit" || step.command == "./build/linefit") {
+            check_keyboard_run(work, exports, step, example.where);
             continue;
         }
-        const test::RunResult run = run_command(work, step.command, status);
+        const test::RunResult run = run_command(work, exports, step.command, status);
         ASSERT_FALSE(run.timed_out) << example.where << ": $ " << step.command;
         EXPECT_EQ(as_shown(run.output), as_shown(step.shown))
             << example.where << ": $ " << step.command;
@@ -211,25 +280,33 @@ void check(const Example& example) {
     }
 }
 
-TEST(Documentation, ManualPageExamplesShowWhatTheProgramDoes) {
-    const auto examples = examples_in(MANUAL_PAGE, ".EX", ".EE", true);
-    ASSERT_FALSE(examples.empty()) << "no .EX example found in the manual page";
+void check_all(const std::vector<Example>& examples) {
+    std::string exports;
+    for (const Example& example : examples) {
+        for (const Step& step : example.steps) {
+            if (step.command.rfind("export ", 0) == 0) exports += step.command + "\n";
+        }
+    }
     for (const Example& example : examples)
-        check(example);
+        check(example, exports);
+}
+
+TEST(Documentation, ManualPageExamplesShowWhatTheProgramDoes) {
+    const auto examples = rendered_examples(rendered(MANUAL_PAGE), "linefit.1");
+    ASSERT_FALSE(examples.empty()) << "no example found in the manual page";
+    check_all(examples);
 }
 
 TEST(Documentation, BatchManualPageExamplesShowWhatTheProgramDoes) {
-    const auto examples = examples_in(BATCH_MANUAL_PAGE, ".EX", ".EE", true);
-    ASSERT_FALSE(examples.empty()) << "no .EX example found in the batch manual page";
-    for (const Example& example : examples)
-        check(example);
+    const auto examples = rendered_examples(rendered(BATCH_MANUAL_PAGE), "linefit-batch.1");
+    ASSERT_FALSE(examples.empty()) << "no example found in the batch manual page";
+    check_all(examples);
 }
 
 TEST(Documentation, ReadmeExamplesShowWhatTheProgramDoes) {
-    const auto examples = examples_in(SOURCE / "README.md", "```console", "```", false);
+    const auto examples = fenced_examples(SOURCE / "README.md", "```console", "```");
     ASSERT_FALSE(examples.empty()) << "no console example found in the README";
-    for (const Example& example : examples)
-        check(example);
+    check_all(examples);
 }
 
 // The manual page names the version that --version prints.
