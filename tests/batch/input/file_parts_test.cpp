@@ -202,6 +202,7 @@ TEST(FileParts, ALineWithoutAPointMakesNoGroup) {
     ASSERT_EQ(nothing.records.size(), 1u);
     EXPECT_EQ(nothing.records[0].error, "no points");
     EXPECT_EQ(nothing.records[0].skipped, 2u);
+}
 
 TEST(FileParts, AFileThatChangesSizeWhileItIsReadIsAnError) {
     // The cut plan is asked for once the file is open and its size known: the change made
