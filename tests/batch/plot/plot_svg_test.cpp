@@ -182,9 +182,9 @@ TEST(PlotSvg, AxesNameTheirOffsetAndScale) {
     }
     FitFigures figures;
     figures.outcome = FitOutcome::fitted;
-    figures.intercept = value(-3400);
+    figures.intercept = value(-0.068);
     figures.slope = value(2e-6 / 50000);
-    figures.se_intercept = value(1);
+    figures.se_intercept = value(0.001);
     figures.se_slope = value(1e-12);
     figures.mean_x = value(1700300000);
     figures.resid_sd = value(0.8e-6);
@@ -206,8 +206,12 @@ TEST(PlotSvg, AxesNameTheirOffsetAndScale) {
                        "10\xE2\x81\xBB\xE2\x81\xB5)</tspan>"),
               std::string::npos)
         << svg;
+    EXPECT_NE(svg.find(">residual (\xC3\x97"
+                       "10\xE2\x81\xBB\xE2\x81\xB6)</text>"),
+              std::string::npos)
+        << svg;
     EXPECT_NE(svg.find(">\xE2\x88\x92"
-                       "1</text>"),
+                       "1.0</text>"),
               std::string::npos)
         << svg;
     EXPECT_EQ(svg.find(">-"), std::string::npos) << svg;
