@@ -84,6 +84,17 @@ int merge_run(const BatchOptions& options, Diagnostics& messages) {
     return out.finish();
 }
 
+// --plot -: the picture of the one input on standard output, in the place of its record.
+int picture_run(const BatchOptions& options, Diagnostics& messages) {
+    PlotSource plot;
+    const std::vector<FitRecord> fitted =
+        fit_input(options.inputs.front(), options, messages, {}, &plot);
+    if (!write_plot_file(options.plot, fitted.front(), plot, options.inputs, messages)) {
+        return EXIT_NOT_FITTED;
+    }
+    return fitted.front().error.empty() ? EXIT_FITTED : EXIT_NOT_FITTED;
+}
+
 }  // namespace
 
 int run_batch(int argc, const char* const* argv) {
@@ -96,6 +107,7 @@ int run_batch(int argc, const char* const* argv) {
     }
     const BatchOptions& options = *command_line.options;
     if (options.merge) return merge_run(options, messages);
+    if (options.plot == "-") return picture_run(options, messages);
     RunRecords out(options, options.group.has_value(), options.classic, messages);
     for (const std::string& input : options.inputs) {
         PlotSource plot;

@@ -38,9 +38,11 @@ constexpr char HELP_TAIL[] =
     "                       classic_n, classic_intercept and classic_slope as it\n"
     "                       prints them, or classic_error, the code of its report\n"
     "      --quiet          no warnings about skipped lines\n"
-    "      --plot=FILE      draw the points, the line and the residuals into FILE, an\n"
-    "                       SVG picture (one input, no -g; a million points are\n"
-    "                       drawn as a sample of about 5000)\n"
+    "      --plot=FILE.svg  draw the points, the line with its 95% confidence band\n"
+    "                       and the residuals into FILE.svg, an SVG picture (one\n"
+    "                       input, no -g; a million points are drawn as a sample\n"
+    "                       of about 5000); --plot=- writes the picture to standard\n"
+    "                       output instead of the figures\n"
     "      --threads=N      read a large file on N threads, 1 to 64 (default: the\n"
     "                       number of processors); the figures are the same for any N\n"
     "      --sums           write each input's exact sums (JSON Lines) instead of its\n"
@@ -229,6 +231,17 @@ void define_options(CLI::App& app, OptionWords& words, BatchOptions& options) {
     app.add_option("FILE", options.inputs);
 }
 
+// --plot's name: one that ends in .svg (in any case), or "-" for standard output.
+bool names_a_picture(const std::string& name) {
+    constexpr std::string_view SUFFIX = ".svg";
+    if (name == "-") return true;
+    if (name.size() < SUFFIX.size()) return false;
+    return std::equal(SUFFIX.begin(), SUFFIX.end(), name.end() - SUFFIX.size(),
+                      [](char want, char have) {
+                          return have == want || (want != '.' && have == want - ('a' - 'A'));
+                      });
+}
+
 CommandLine usage_error(const std::string& problem) {
     CommandLine result;
     result.text = std::string(PROGRAM) + ": " + problem + " (see linefit-batch --help)\n";
@@ -318,6 +331,10 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     if (options.inputs.empty()) options.inputs.push_back("-");
     if (app.count("--plot") != 0) {
         if (options.plot.empty()) return usage_error("--plot: an empty file name");
+        if (!names_a_picture(options.plot)) {
+            return usage_error("--plot: " + options.plot +
+                               " does not end in .svg; the picture is written as SVG");
+        }
         if (options.inputs.size() > 1) return usage_error("--plot draws one input, not several");
         if (options.group) return usage_error("--plot draws one fit; it does not go with -g");
         if (options.sums || options.merge) {

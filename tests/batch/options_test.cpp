@@ -47,6 +47,7 @@ TEST(Options, EveryOption) {
     EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.csv", "-", "-b.csv"}));
     EXPECT_EQ(options.plot, "");
     EXPECT_EQ(read({"--plot", "fit.svg", "a.csv"}).options->plot, "fit.svg");
+    EXPECT_EQ(read({"--plot", "-", "a.csv"}).options->plot, "-");  // standard output
     // The picture's sample is chosen by line numbers counted from the input's start.
     EXPECT_EQ(read({"--plot", "fit.svg", "--threads", "4", "a.csv"}).options->threads, 1u);
     for (const auto& [word, format] : {std::pair{"text", OutputFormat::text},
@@ -165,6 +166,8 @@ TEST(Options, UsageErrors) {
         {{"--header", "--no-header"}, "--header and --no-header say opposite things"},
         {{"--no-header", "-y", "speed"},
          "column \"speed\" is chosen by name, but --no-header says there is no header"},
+        {{"--plot", "p.png", "a.csv"},
+         "--plot: p.png does not end in .svg; the picture is written as SVG"},
     };
     for (const UsageCase& c : cases) {
         const CommandLine line = read(c.words);

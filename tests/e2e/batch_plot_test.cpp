@@ -149,8 +149,8 @@ TEST(BatchPlot, NoPictureWhereNoneCanBeMade) {
         {{"--format", "csv", "--plot", "no-such-folder/line.svg", "line.dat"},
          "linefit-batch: no-such-folder/line.svg: cannot create the picture: no such folder\n",
          "line.dat,3,0,2,3,1,1,"},
-        {{"--format", "csv", "--plot", "folder", "line.dat"},
-         "linefit-batch: folder: cannot create the picture: is a directory\n",
+        {{"--format", "csv", "--plot", "folder.svg", "line.dat"},
+         "linefit-batch: folder.svg: cannot create the picture: is a directory\n",
          "line.dat,3,0,2,3,1,1,"},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST(BatchPlot, NoPictureWhereNoneCanBeMade) {
         work.write("empty.dat", "");
         work.write("flat.dat", "1 1\n1 3\n");
         work.write("line.dat", "1 2\n2 3\n3 4\n");
-        fs::create_directory(work.file("folder"));
+        fs::create_directory(work.file("folder.svg"));
         const test::RunResult run = run_batch(c.arguments, work.path());
         EXPECT_EQ(run.exit_status, 1) << c.arguments[3];
         EXPECT_EQ(run.error, c.error) << c.arguments[3];
@@ -190,10 +190,10 @@ TEST(BatchPlot, NeitherOverAnInputNorBeyondTheRangeOfDoubles) {
         std::string error;
     };
     const Case cases[] = {
-        {{"--format", "csv", "--plot", "line.dat", "line.dat"},
-         "linefit-batch: line.dat: no picture: it would replace the input line.dat\n"},
-        {{"--format", "csv", "--plot", "./line.dat", "line.dat"},
-         "linefit-batch: ./line.dat: no picture: it would replace the input line.dat\n"},
+        {{"--format", "csv", "--plot", "line.svg", "line.svg"},
+         "linefit-batch: line.svg: no picture: it would replace the input line.svg\n"},
+        {{"--format", "csv", "--plot", "./line.svg", "line.svg"},
+         "linefit-batch: ./line.svg: no picture: it would replace the input line.svg\n"},
         {{"--format", "csv", "--plot", "wide.svg", "wide.dat"},
          "linefit-batch: wide.svg: no picture: the points span more than the largest double\n"},
         {{"--format", "csv", "--plot", "tall.svg", "tall.dat"},
@@ -201,14 +201,13 @@ TEST(BatchPlot, NeitherOverAnInputNorBeyondTheRangeOfDoubles) {
     };
     for (const Case& c : cases) {
         test::TempDir work;
-        work.write("line.dat", "1 2\n2 3\n3 4\n");
-        work.write("empty.dat", "");
+        work.write("line.svg", "1 2\n2 3\n3 4\n");
         work.write("wide.dat", "-1e308 1\n0 2\n1e308 3\n");
         work.write("tall.dat", "0 1e308\n10 -1e308\n");
         const test::RunResult run = run_batch(c.arguments, work.path());
         EXPECT_EQ(run.exit_status, 1) << c.arguments[3];
         EXPECT_EQ(run.error, c.error) << c.arguments[3];
-        EXPECT_EQ(test::read_file(work.file("line.dat")), "1 2\n2 3\n3 4\n");
+        EXPECT_EQ(test::read_file(work.file("line.svg")), "1 2\n2 3\n3 4\n");
         EXPECT_FALSE(fs::exists(work.file("wide.svg")));
         EXPECT_FALSE(fs::exists(work.file("tall.svg")));
     }
@@ -220,6 +219,57 @@ TEST(BatchPlot, NeitherOverAnInputNorBeyondTheRangeOfDoubles) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"line.dat", "line.svg"}));
+}
+
+// The picture is SVG: a name that says otherwise is a usage error, before anything is read;
+// any case of ".svg" is taken.
+TEST(BatchPlot, ANameThatIsNotSvgIsRefused) {
+    struct Case {
+        std::string name;
+        int status;
+    };
+    const Case cases[] = {
+        {"picture.png", 2},  {"picture", 2},     {"svg", 2},     {"picture.svg.old", 2},
+        {"picture.svgz", 2}, {"PICTURE.SVG", 0}, {"pic.Svg", 0}, {".svg", 0},
+    };
+    for (const Case& c : cases) {
+        test::TempDir work;
+        work.write("line.dat", "1 2\n2 3\n3 4.5\n");
+        const test::RunResult run = run_batch({"--plot", c.name, "line.dat"}, work.path());
+        EXPECT_EQ(run.exit_status, c.status) << c.name;
+        if (c.status == 2) {
+            EXPECT_EQ(run.error, "linefit-batch: --plot: " + c.name +
+                                     " does not end in .svg; the picture is written as SVG "
+                                     "(see linefit-batch --help)\n");
+            EXPECT_EQ(run.output, "");
+        }
+        EXPECT_EQ(fs::exists(work.file(c.name)), c.status == 0) << c.name;
+    }
+}
+
+// --plot - puts the picture on standard output in the place of the figures; with no fit,
+// standard output stays empty and the status is 1.
+TEST(BatchPlot, ThePictureOnStandardOutput) {
+    test::TempDir work;
+    work.write("line.dat", "x,y\n1,2\n2,3\n3,4.5\n4,4.9\n");
+    work.write("empty.dat", "");
+    const test::RunResult run = run_batch({"--plot", "-", "line.dat"}, work.path());
+    ASSERT_EQ(run.exit_status, 0) << run.error;
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.output.compare(0, 5, "<?xml"), 0) << run.output;
+    EXPECT_NE(run.output.find("<title>line.dat</title>"), std::string::npos);
+    EXPECT_EQ(run.output.find("intercept"), std::string::npos);  // no record
+    test::XmlCheck check(run.output);
+    EXPECT_EQ(check.fault(), std::nullopt);
+    work.write("out.svg", run.output);
+    expect_renders(work, "out.svg");
+
+    const test::RunResult none = run_batch({"--plot", "-", "empty.dat"}, work.path());
+    EXPECT_EQ(none.exit_status, 1);
+    EXPECT_EQ(none.output, "");
+    EXPECT_EQ(none.error,
+              "linefit-batch: empty.dat: no fit: no points\n"
+              "linefit-batch: standard output: no picture: no fit (no points)\n");
 }
 
 }  // namespace

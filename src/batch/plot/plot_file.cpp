@@ -42,10 +42,11 @@ bool write_picture(std::string_view name, std::string_view path, std::string_vie
 bool write_plot_file(std::string_view path, const FitRecord& record, const PlotSource& source,
                      const std::vector<std::string>& inputs, Diagnostics& messages) {
     // Step 1: a line to draw, or no picture. The file is left as it was.
+    const std::string_view named = path == "-" ? std::string_view("standard output") : path;
     if (record.figures.outcome != FitOutcome::fitted || !record.error.empty() ||
         source.sample.count() == 0) {
         const std::string why = record.error.empty() ? "no points" : record.error;
-        messages.about_file(path, "no picture: no fit (" + why + ")");
+        messages.about_file(named, "no picture: no fit (" + why + ")");
         return false;
     }
     // Step 2: the picture, made whole before the file is touched.
@@ -57,10 +58,16 @@ bool write_plot_file(std::string_view path, const FitRecord& record, const PlotS
     content.figures = &record.figures;
     content.sample = &source.sample;
     if (!drawable(content)) {
-        messages.about_file(path, "no picture: the points span more than the largest double");
+        messages.about_file(named, "no picture: the points span more than the largest double");
         return false;
     }
     const std::string svg = plot_svg(content);
+    if (path == "-") {
+        const platform::SystemError written = write_all(platform::STANDARD_OUTPUT, svg);
+        if (written == platform::SystemError::none) return true;
+        messages.about_run("standard output: " + std::string(reason_text(written)));
+        return false;
+    }
     // Step 3: never over an input, by whatever name it was given.
     const platform::FileIdentity target = platform::file_identity(path);
     for (const std::string& input : inputs) {

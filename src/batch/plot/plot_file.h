@@ -3,7 +3,8 @@
 // the name holds the older picture or the new one whole. An input with no line to draw, points
 // too far apart to draw in doubles, a name that stands for one of the inputs, or a file that
 // cannot be created or written, is told on standard error ("linefit-batch: FILE: REASON") and
-// gives false; nothing of the input's records depends on it.
+// gives false; nothing of the input's records depends on it. The path "-" is standard output,
+// where the picture is written as it is made.
 #pragma once
 
 #include <string>

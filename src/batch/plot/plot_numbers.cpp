@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace linefit::batch {
@@ -28,11 +29,26 @@ std::string chars_text(double value, std::chars_format format, int precision) {
     return std::string(text, written.ptr);
 }
 
-// A number and its error on a scale of their own: "1.234e+20 (±5.6e+17)".
-std::string scientific_with_error(double value, double error) {
-    const int digits = value == 0 ? 1 : decimal_exponent(value) - decimal_exponent(error) + 1;
-    return scientific_text(value, std::max(1, std::min(digits, 16))) + " (\xC2\xB1" +
-           scientific_text(error, 1) + ")";
+constexpr char MINUS[] = "\xE2\x88\x92";   // U+2212
+constexpr char PLUS_MINUS[] = "\xC2\xB1";  // U+00B1
+constexpr char TIMES_TEN[] =
+    "\xC3\x97"
+    "10";  // U+00D7 and 10
+// The superscript digits 0 to 9 and minus, in UTF-8.
+constexpr const char* SUPERSCRIPTS[] = {
+    "\xE2\x81\xB0", "\xC2\xB9",     "\xC2\xB2",     "\xC2\xB3",     "\xE2\x81\xB4",
+    "\xE2\x81\xB5", "\xE2\x81\xB6", "\xE2\x81\xB7", "\xE2\x81\xB8", "\xE2\x81\xB9"};
+constexpr char SUPERSCRIPT_MINUS[] = "\xE2\x81\xBB";  // U+207B
+
+// A number and its error sharing one power of ten, that of the larger:
+// "(1.667 ± 0.016)×10⁻⁶", both to the place of the error's second digit.
+std::string scaled_with_error(double value, double error) {
+    const int power =
+        std::max(value == 0 ? INT32_MIN : decimal_exponent(value), decimal_exponent(error));
+    const int decimals = std::clamp(power - (decimal_exponent(error) - 1), 0, 16);
+    const double scale = power_of_ten(power);
+    return "(" + with_minus_sign(fixed_text(value / scale, decimals)) + " " + PLUS_MINUS + " " +
+           fixed_text(error / scale, decimals) + ")" + power_of_ten_text(power);
 }
 
 }  // namespace
@@ -67,6 +83,20 @@ std::string scientific_text(double value, int digits) {
     return chars_text(value, std::chars_format::scientific, digits);
 }
 
+std::string with_minus_sign(std::string text) {
+    if (!text.empty() && text.front() == '-') text.replace(0, 1, MINUS);
+    return text;
+}
+
+std::string power_of_ten_text(int exponent) {
+    std::string text = TIMES_TEN;
+    if (exponent < 0) text += SUPERSCRIPT_MINUS;
+    for (const char digit :
+         std::to_string(exponent < 0 ? -static_cast<long>(exponent) : static_cast<long>(exponent)))
+        text += SUPERSCRIPTS[digit - '0'];
+    return text;
+}
+
 std::string coordinate_text(double value) {
     double hundredths = std::round(value * 100) / 100;
     if (hundredths == 0) hundredths = 0;  // no "-0"
@@ -80,7 +110,7 @@ std::string coordinate_text(double value) {
 std::string figure_with_error(const Figure& value, const Figure& error) {
     if (value.state != FigureState::value) return "?";
     if (error.state != FigureState::value || error.value == 0) {
-        return chars_text(value.value, std::chars_format::general, 6);
+        return with_minus_sign(chars_text(value.value, std::chars_format::general, 6));
     }
     // The error's second significant digit sets the place both are rounded to.
     const int place = decimal_exponent(error.value) - 1;
@@ -88,10 +118,10 @@ std::string figure_with_error(const Figure& value, const Figure& error) {
     const double size = std::fabs(value.value);
     if (size >= LARGEST_FIXED || decimals > MOST_DECIMALS ||
         (decimals > MANY_DECIMALS && size < SMALL_FIXED)) {
-        return scientific_with_error(value.value, error.value);
+        return scaled_with_error(value.value, error.value);
     }
-    return fixed_text(value.value, decimals) + " (\xC2\xB1" + fixed_text(error.value, decimals) +
-           ")";
+    return with_minus_sign(fixed_text(value.value, decimals)) + " (" + PLUS_MINUS +
+           fixed_text(error.value, decimals) + ")";
 }
 
 std::string r2_text(double r2) {

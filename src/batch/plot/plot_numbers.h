@@ -22,13 +22,21 @@ std::string fixed_text(double value, int decimals);
 // value with `digits` digits after the leading one and an exponent: 2.5e+09.
 std::string scientific_text(double value, int digits);
 
+// A number's text for a reader: its leading '-' the true minus sign, U+2212 ("−2.5").
+std::string with_minus_sign(std::string text);
+
+// A power of ten as a factor, its exponent in superscript digits: "×10⁻⁶".
+std::string power_of_ten_text(int exponent);
+
 // A coordinate in the picture: to a hundredth of a pixel, without trailing zeros ("12.5",
 // "-3", never "-0").
 std::string coordinate_text(double value);
 
 // A coefficient and its standard error, for a reader: the error to two significant digits and
-// the coefficient to the same place, "1.2341 (±0.0051)"; six significant digits alone where
-// there is no error or it is zero.
+// the coefficient to the same place, so that no digit is shown that the error does not
+// justify: "1.2341 (±0.0051)". Very large or small ones share a power of ten instead of an
+// exponent each: "(1.667 ± 0.016)×10⁻⁶". Six significant digits alone where there is no error
+// or it is zero. A negative coefficient has the true minus sign.
 std::string figure_with_error(const Figure& value, const Figure& error);
 
 // r² with four decimals, or as many more as keep a value below 1 from showing as 1.

@@ -2,10 +2,13 @@
 #include "batch/plot/plot_svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "batch/output/text_escapes.h"
+#include "batch/plot/plot_band.h"
 #include "batch/plot/plot_numbers.h"
 #include "batch/plot/plot_ticks.h"
 
@@ -41,6 +44,25 @@ constexpr double EQUATION_CHARACTER_WIDTH = 8;  // at 14 pixels
 
 constexpr char POINT_COLOUR[] = "#1f5fa8";
 constexpr char LINE_COLOUR[] = "#d0342c";
+constexpr char BAND_OPACITY[] = "0.18";
+// The band is drawn as a polygon through its edges at this many x values across the axis
+// (it curves away from the line, least at the mean of x).
+constexpr int BAND_STEPS = 64;
+
+// The point marks' rule (see point_marks): the largest and smallest diameter and opacity, and
+// the counts at which they start to shrink.
+constexpr double LARGEST_DOT = 7;
+constexpr double SMALLEST_DOT = 1.5;
+constexpr double FEW_FOR_SIZE = 10;
+constexpr double MOST_OPAQUE = 0.9;
+constexpr double LEAST_OPAQUE = 0.3;
+constexpr double FEW_FOR_OPACITY = 100;
+
+// The legend's row, under the equation: a swatch and its words, one after another.
+constexpr double LEGEND_BASELINE = 42;
+constexpr double SWATCH_WIDTH = 16;
+constexpr double SWATCH_GAP = 5;
+constexpr double LEGEND_ITEM_GAP = 20;
 
 // A linear map from values to pixels.
 struct Scale {
@@ -62,7 +84,7 @@ std::string shown_name(std::string_view name, const char* otherwise, std::size_t
 std::size_t longest_label(const AxisTicks& ticks) {
     std::size_t longest = 0;
     for (int i = 0; i < ticks.count(); ++i)
-        longest = std::max(longest, ticks.label(i).size());
+        longest = std::max(longest, shown_width(ticks.label(i)));
     return longest;
 }
 
@@ -149,6 +171,7 @@ void put_y_ticks(std::string& out, const AxisTicks& ticks, const Scale& scale, c
 // The points as dots: each a round-capped stroke of no length, the smallest way to draw one.
 void put_points(std::string& out, const std::vector<PlotPoint>& points, const Scale& x,
                 const Scale& y, double intercept, double slope, bool residuals) {
+    const PointMarks marks = point_marks(points.size());
     std::string path;
     path.reserve(points.size() * 16);
     for (const PlotPoint& point : points) {
@@ -157,7 +180,74 @@ void put_points(std::string& out, const std::vector<PlotPoint>& points, const Sc
         path += "M" + coordinate_text(x.at(point.x)) + " " + coordinate_text(y.at(height)) + "h0";
     }
     out += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + POINT_COLOUR +
-           "\" stroke-opacity=\"0.65\" stroke-width=\"3.2\" stroke-linecap=\"round\"/>\n";
+           "\" stroke-opacity=\"" + coordinate_text(marks.opacity) + "\" stroke-width=\"" +
+           coordinate_text(marks.diameter) + "\" stroke-linecap=\"round\"/>\n";
+}
+
+// The band about the line, its upper edge left to right and its lower edge back, clipped to
+// the points' frame.
+void put_band(std::string& out, const MeanBand& band, const Scale& x, const Scale& y,
+              double intercept, double slope) {
+    std::string upper;
+    std::string lower;
+    for (int i = 0; i <= BAND_STEPS; ++i) {
+        const double at = x.from + (x.to - x.from) * i / BAND_STEPS;
+        const double fit = intercept + slope * at;
+        const double width = band.half_width(at);
+        upper += (i == 0 ? "M" : "L") + coordinate_text(x.at(at)) + " " +
+                 coordinate_text(y.at(fit + width));
+        lower = "L" + coordinate_text(x.at(at)) + " " + coordinate_text(y.at(fit - width)) + lower;
+    }
+    out += "<path d=\"" + upper + lower + "Z\" fill=\"" + LINE_COLOUR + "\" fill-opacity=\"" +
+           BAND_OPACITY + "\" clip-path=\"url(#points-frame)\"/>\n";
+}
+
+// Whether the band can be drawn in doubles across the axis.
+bool band_drawable(const MeanBand& band, const Scale& x) {
+    return std::isfinite(band.half_width(x.from) * 4) && std::isfinite(band.half_width(x.to) * 4);
+}
+
+// The level as a percentage for the legend: "95", "99.9".
+std::string percent_text(double level) {
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, level * 100, std::chars_format::general, 6);
+    return std::string(text, written.ptr);
+}
+
+// The legend's row: what the dots, the line and the band are, each after a swatch of it.
+void put_legend(std::string& out, double left, const std::string& points_words,
+                const PointMarks& marks, const std::string& band_words) {
+    const double middle = LEGEND_BASELINE - 4;
+    double at = left;
+    const auto words = [&](const std::string& text) {
+        out += "<text x=\"" + coordinate_text(at) + "\" y=\"" + coordinate_text(LEGEND_BASELINE) +
+               "\" fill=\"#555555\">" + xml_text(text) + "</text>\n";
+        at += static_cast<double>(shown_width(text)) * LABEL_CHARACTER_WIDTH + LEGEND_ITEM_GAP;
+    };
+    out += "<circle cx=\"" + coordinate_text(at + SWATCH_WIDTH / 2) + "\" cy=\"" +
+           coordinate_text(middle) + "\" r=\"" +
+           coordinate_text(std::max(2.0, marks.diameter / 2)) + "\" fill=\"" + POINT_COLOUR +
+           "\" fill-opacity=\"" + coordinate_text(marks.opacity) + "\"/>\n";
+    at += SWATCH_WIDTH + SWATCH_GAP;
+    words(points_words);
+    out += "<path d=\"M" + coordinate_text(at) + " " + coordinate_text(middle) + "h" +
+           coordinate_text(SWATCH_WIDTH) + "\" stroke=\"" + LINE_COLOUR +
+           "\" stroke-width=\"1.6\"/>\n";
+    at += SWATCH_WIDTH + SWATCH_GAP;
+    words("fitted line");
+    if (band_words.empty()) return;
+    out += "<rect x=\"" + coordinate_text(at) + "\" y=\"" + coordinate_text(middle - 6) +
+           "\" width=\"" + coordinate_text(SWATCH_WIDTH) + "\" height=\"12\" fill=\"" +
+           LINE_COLOUR + "\" fill-opacity=\"" + BAND_OPACITY + "\"/>\n";
+    at += SWATCH_WIDTH + SWATCH_GAP;
+    words(band_words);
+}
+
+// An axis's name with what its labels leave out: "time (×10⁵ +1.7×10⁹)".
+std::string annotated(const std::string& name, const AxisTicks& ticks) {
+    const std::string annotation = ticks.annotation();
+    return annotation.empty() ? name : name + " (" + xml_text(annotation) + ")";
 }
 
 // The name of an axis, beside it and turned to read upwards.
@@ -199,6 +289,14 @@ std::string equation(const PlotContent& content, double room) {
 }
 
 }  // namespace
+
+PointMarks point_marks(std::size_t drawn) {
+    const double n = std::max<double>(1, static_cast<double>(drawn));
+    return {
+        std::clamp(LARGEST_DOT * std::sqrt(std::sqrt(FEW_FOR_SIZE / n)), SMALLEST_DOT, LARGEST_DOT),
+        std::clamp(MOST_OPAQUE * std::sqrt(std::sqrt(FEW_FOR_OPACITY / n)), LEAST_OPAQUE,
+                   MOST_OPAQUE)};
+}
 
 bool drawable(const PlotContent& content) {
     const PlotSample& sample = *content.sample;
@@ -257,20 +355,25 @@ std::string plot_svg(const PlotContent& content) {
     out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     out += "<text x=\"" + coordinate_text(left) + "\" y=\"22\" font-size=\"14\">" +
            equation(content, points_frame.right - left) + "</text>\n";
-    out += "<text x=\"" + coordinate_text(left) + "\" y=\"42\" fill=\"#555555\">" +
-           std::to_string(sample.count()) + (sample.count() == 1 ? " point" : " points") +
-           (points.size() < sample.count() ? ", " + std::to_string(points.size()) + " of them drawn"
-                                           : std::string()) +
-           "</text>\n";
+    const std::string points_words =
+        std::to_string(sample.count()) + (sample.count() == 1 ? " point" : " points") +
+        (points.size() < sample.count() ? ", " + std::to_string(points.size()) + " of them drawn"
+                                        : std::string());
+    std::optional<MeanBand> band = MeanBand::of(*content.figures, sample.count(), content.level);
+    if (band && !band_drawable(*band, x)) band.reset();
+    put_legend(out, left, points_words, point_marks(points.size()),
+               band ? percent_text(content.level) + "% confidence band of the line" : "");
 
+    // Step 4: the points' panel, from the back: the grid, the band, the line, the points.
     put_x_ticks(out, x_axis, x, points_frame, false);
     put_y_ticks(out, y_ticks, y, points_frame);
-    put_points(out, points, x, y, intercept, slope, false);
+    if (band) put_band(out, *band, x, y, intercept, slope);
     out += "<line x1=\"" + coordinate_text(x.at(x.from)) + "\" y1=\"" +
            coordinate_text(y.at(intercept + slope * x.from)) + "\" x2=\"" +
            coordinate_text(x.at(x.to)) + "\" y2=\"" +
            coordinate_text(y.at(intercept + slope * x.to)) + "\" stroke=\"" + LINE_COLOUR +
            "\" stroke-width=\"1.6\" clip-path=\"url(#points-frame)\"/>\n";
+    put_points(out, points, x, y, intercept, slope, false);
     put_frame(out, points_frame);
 
     put_x_ticks(out, x_axis, x, residuals_frame, true);
@@ -281,16 +384,17 @@ std::string plot_svg(const PlotContent& content) {
     put_points(out, points, x, r, intercept, slope, true);
     put_frame(out, residuals_frame);
 
-    // Step 4: the axes' names.
-    const std::string x_name = shown_name(content.x_name, "x", AXIS_NAME_LIMIT);
+    // Step 5: the axes' names.
+    const std::string x_name = annotated(shown_name(content.x_name, "x", AXIS_NAME_LIMIT), x_axis);
     out += "<text x=\"" + coordinate_text((left + points_frame.right) / 2) + "\" y=\"" +
            coordinate_text(RESIDUALS_BOTTOM + 44) + "\" text-anchor=\"middle\" font-size=\"13\">" +
            x_name + "</text>\n";
-    put_y_name(
-        out,
-        "<tspan font-size=\"13\">" + shown_name(content.y_name, "y", AXIS_NAME_LIMIT) + "</tspan>",
-        points_frame, 16);
-    put_y_name(out, "residual", residuals_frame, 16);
+    put_y_name(out,
+               "<tspan font-size=\"13\">" +
+                   annotated(shown_name(content.y_name, "y", AXIS_NAME_LIMIT), y_ticks) +
+                   "</tspan>",
+               points_frame, 16);
+    put_y_name(out, annotated("residual", r_ticks), residuals_frame, 16);
     out += "</svg>\n";
     return out;
 }

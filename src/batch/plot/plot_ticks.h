@@ -1,6 +1,11 @@
 // The ticks of a picture's axis: the multiples of a round step (1, 2 or 5 times a power of ten)
 // between the axis's ends, the step the smallest that gives no more than the intervals asked
-// for.
+// for; and their labels, kept short. Where every tick shares its leading digits (ticks a
+// thousand times farther from zero than the axis is long, as Unix seconds are) those digits are
+// taken off as an offset; where the labels would still be large (10⁵ and beyond) or small
+// (below 10⁻³), they are divided by a power of ten, the scale. The axis names both:
+// a label L on an axis annotated "×10⁵ +1.7×10⁹" stands for L×10⁵ + 1.7×10⁹. Negative
+// labels have the true minus sign.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +28,13 @@ class AxisTicks {
     double last() const { return value(last_); }
     int count() const { return static_cast<int>(last_ - first_) + 1; }
 
-    // The tick at position 0 to count() - 1, and its label: fixed decimals as the step needs,
-    // or a scientific form where those would be long.
+    // The tick at position 0 to count() - 1, and its label: the tick less the offset, divided
+    // by the scale, with as many decimals as the step needs.
     double at(int position) const { return value(first_ + position); }
     std::string label(int position) const;
+
+    // What the labels leave out: "×10⁵ +1.7×10⁹", "×10⁻⁶", "+1000", or empty.
+    std::string annotation() const;
 
     // The step: multiple * 10^exponent.
     int multiple() const { return multiple_; }
@@ -35,6 +43,8 @@ class AxisTicks {
   private:
     double value(std::int64_t index) const;
     bool fits(double low, double high, int intervals);
+    void choose_offset();
+    void choose_scale();
 
     double low_ = 0;
     double high_ = 0;
@@ -42,7 +52,8 @@ class AxisTicks {
     int exponent_ = 0;
     std::int64_t first_ = 0;  // the ticks are index * step, index from first_ to last_
     std::int64_t last_ = 0;
-    bool scientific_ = false;
+    std::int64_t offset_ = 0;  // in steps: the labels show index - offset_
+    int scale_ = 0;            // and are divided by 10^scale_
 };
 
 }  // namespace linefit::batch

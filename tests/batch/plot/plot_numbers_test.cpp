@@ -32,7 +32,8 @@ TEST(PlotNumbers, CoefficientsWithTheirErrors) {
          "1.2346 (\xC2\xB1"
          "0.0051)"},
         {value(-0.26232307377402947), value(0.2328182343011525),
-         "-0.26 (\xC2\xB1"
+         "\xE2\x88\x92"
+         "0.26 (\xC2\xB1"
          "0.23)"},
         {value(2.5), value(0.01),
          "2.500 (\xC2\xB1"
@@ -40,13 +41,24 @@ TEST(PlotNumbers, CoefficientsWithTheirErrors) {
         {value(123456.7), value(345),
          "123457 (\xC2\xB1"
          "345)"},
+        // Very large or small: one power of ten for both.
         {value(1.5e20), value(3.2e17),
-         "1.5000e+20 (\xC2\xB1"
-         "3.2e+17)"},
+         "(1.5000 \xC2\xB1 0.0032)\xC3\x97"
+         "10\xC2\xB2\xE2\x81\xB0"},
         {value(4.2e-20), value(1.3e-22),
-         "4.200e-20 (\xC2\xB1"
-         "1.3e-22)"},
-        {value(2.0), value(0), "2"},             // a perfect fit
+         "(4.200 \xC2\xB1 0.013)\xC3\x97"
+         "10\xE2\x81\xBB\xC2\xB2\xE2\x81\xB0"},
+        {value(1.6666666666666667e-06), value(1.6e-08),
+         "(1.667 \xC2\xB1 0.016)\xC3\x97"
+         "10\xE2\x81\xBB\xE2\x81\xB6"},
+        {value(-3e-9), value(1.6e-08),
+         "(\xE2\x88\x92"
+         "0.3 \xC2\xB1 1.6)\xC3\x97"
+         "10\xE2\x81\xBB\xE2\x81\xB8"},
+        {value(2.0), value(0), "2"},  // a perfect fit
+        {value(-0.5), value(0),
+         "\xE2\x88\x92"
+         "0.5"},
         {value(1.0 / 3), Figure{}, "0.333333"},  // two points: no error
         {Figure{}, Figure{}, "?"},
     };
