@@ -64,6 +64,21 @@ void* operator new(std::size_t size, std::align_val_t align) {
 void* operator new[](std::size_t size, std::align_val_t align) {
     return operator new(size, align);
 }
+// The fuzzing engine allocates with the nothrow forms and frees with the plain one: all of them
+// are replaced, so every block is freed by the allocator that gave it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    return p == nullptr ? nullptr : counted(p);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    uncounted(p);
+}
 void operator delete(void* p) noexcept {
     uncounted(p);
 }

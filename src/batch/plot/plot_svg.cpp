@@ -184,6 +184,18 @@ void put_points(std::string& out, const std::vector<PlotPoint>& points, const Sc
            coordinate_text(marks.diameter) + "\" stroke-linecap=\"round\"/>\n";
 }
 
+// The height on the picture of one edge of the band (`side` +1 above the line, -1 below) at a
+// fitted value and half-width, held within a wide margin about the frame. An edge far off the
+// picture, or past the largest double, is clipped away all the same; held, its numbers stay
+// finite, and the part of the band inside the frame moves by far less than a pixel.
+double band_edge(const Scale& y, double fit, double width, int side) {
+    constexpr double MARGIN = 1e6;
+    const double value = std::isinf(fit) ? fit : fit + side * width;
+    const double at = y.at(value);
+    if (std::isnan(at)) return side > 0 ? -MARGIN : MARGIN;
+    return std::clamp(at, -MARGIN, MARGIN);
+}
+
 // The band about the line, its upper edge left to right and its lower edge back, clipped to
 // the points' frame.
 void put_band(std::string& out, const MeanBand& band, const Scale& x, const Scale& y,
@@ -191,12 +203,16 @@ void put_band(std::string& out, const MeanBand& band, const Scale& x, const Scal
     std::string upper;
     std::string lower;
     for (int i = 0; i <= BAND_STEPS; ++i) {
-        const double at = x.from + (x.to - x.from) * i / BAND_STEPS;
+        // Weighed from both ends, not from one end and the span: the span of an axis about
+        // the largest doubles is not one.
+        const double share = static_cast<double>(i) / BAND_STEPS;
+        const double at = x.from * (1 - share) + x.to * share;
         const double fit = intercept + slope * at;
         const double width = band.half_width(at);
         upper += (i == 0 ? "M" : "L") + coordinate_text(x.at(at)) + " " +
-                 coordinate_text(y.at(fit + width));
-        lower = "L" + coordinate_text(x.at(at)) + " " + coordinate_text(y.at(fit - width)) + lower;
+                 coordinate_text(band_edge(y, fit, width, 1));
+        lower = "L" + coordinate_text(x.at(at)) + " " +
+                coordinate_text(band_edge(y, fit, width, -1)) + lower;
     }
     out += "<path d=\"" + upper + lower + "Z\" fill=\"" + LINE_COLOUR + "\" fill-opacity=\"" +
            BAND_OPACITY + "\" clip-path=\"url(#points-frame)\"/>\n";
