@@ -203,10 +203,12 @@ void put_band(std::string& out, const MeanBand& band, const Scale& x, const Scal
     std::string upper;
     std::string lower;
     for (int i = 0; i <= BAND_STEPS; ++i) {
-        // Weighed from both ends, not from one end and the span: the span of an axis about
-        // the largest doubles is not one.
+        // Near the largest doubles a step's reach from the axis's start can pass what a double
+        // holds: such steps are weighed from both ends instead.
+        const double reach = (x.to - x.from) * i;
         const double share = static_cast<double>(i) / BAND_STEPS;
-        const double at = x.from * (1 - share) + x.to * share;
+        const double at = std::isfinite(reach) ? x.from + reach / BAND_STEPS
+                                               : x.from * (1 - share) + x.to * share;
         const double fit = intercept + slope * at;
         const double width = band.half_width(at);
         upper += (i == 0 ? "M" : "L") + coordinate_text(x.at(at)) + " " +
