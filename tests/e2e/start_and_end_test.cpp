@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +12,15 @@
 #include <vector>
 
 #include "support/child_run.h"
+
+// The address sanitizer reserves more address space than a limit on it would leave.
+#if defined(__SANITIZE_ADDRESS__)
+#define LINEFIT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LINEFIT_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace linefit {
 namespace {
@@ -90,6 +100,40 @@ TEST(StartOfRun, BatchMessagesSayWhatHappenedToAStandardStream) {
         ASSERT_FALSE(run.timed_out) << c.what;
         EXPECT_EQ(run.error, c.error) << c.what;
         EXPECT_EQ(run.exit_status, 1) << c.what;
+    }
+}
+
+// An allocation that fails, on the first thread or on any other, ends the run with a message
+// and status 1, never an abort: here a file of many groups read on four threads in less memory
+// than its groups take.
+TEST(EndOfRun, OutOfMemoryOnAnyThreadEndsTheRunWithAMessage) {
+#ifdef LINEFIT_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    if (std::string(LINEFIT_LAUNCHER) != "") GTEST_SKIP() << "the emulator needs the space";
+    test::TempDir work;
+    std::string text;
+    for (int i = 0; i < 600000; ++i)
+        text +=
+            "g" + std::to_string(i) + "," + std::to_string(i) + "," + std::to_string(2 * i) + "\n";
+    work.write("groups", text);
+    for (const char* threads : {"1", "4", "8"}) {
+        RunSetup setup;
+        setup.working_directory = work.path();
+        const RunResult run = test::run_in_child(setup, [&] {
+            const rlimit limit{300u << 20, 300u << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+            test::exec_program(LINEFIT_BATCH_BINARY, {"-g", "1", "-x", "2", "-y", "3", "--threads",
+                                                      threads, "--format", "csv", "groups"});
+        });
+        ASSERT_FALSE(run.timed_out) << threads;
+        EXPECT_EQ(run.signal, 0) << threads;
+        EXPECT_EQ(run.exit_status, 1) << threads;
+        const std::string last = "linefit-batch: out of memory\n";
+        EXPECT_TRUE(run.error.size() >= last.size() &&
+                    run.error.compare(run.error.size() - last.size(), last.size(), last) == 0)
+            << threads << ": "
+            << run.error.substr(run.error.size() > 300 ? run.error.size() - 300 : 0);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "batch/input/file_parts.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -226,14 +227,21 @@ platform::SystemError read_in_parts(const InputSource& source,
     if (error != platform::SystemError::none) return error;
 
     // Step 2: each later part on a thread of its own, the first on this one.
+    // What a thread throws (an allocation that fails) is kept and thrown again on this thread
+    // once every thread has ended, so the run ends with its message rather than an abort.
     std::vector<std::unique_ptr<LaterPart>> parts;
     std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> failures(starts.size());
     for (std::size_t k = 1; k < starts.size(); ++k) {
         LaterPart& part = *parts.emplace_back(std::make_unique<LaterPart>(options, input, layout));
         part.reading.next = starts[k];
         part.reading.end = k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX;
-        const auto read = [&source, &part, progress] {
-            read_on(source, part.reading, part.reader, HELD_SIDE_BY_SIDE, progress);
+        const auto read = [&source, &part, progress, &failure = failures[k]] {
+            try {
+                read_on(source, part.reading, part.reader, HELD_SIDE_BY_SIDE, progress);
+            } catch (...) {
+                failure = std::current_exception();
+            }
         };
         try {
             threads.emplace_back(read);
@@ -243,9 +251,15 @@ platform::SystemError read_in_parts(const InputSource& source,
     }
     PartReading first(true);
     first.end = starts.size() > 1 ? starts[1] : UINT64_MAX;
-    read_on(source, first, reader, LONGEST_LINE, progress, true);
+    try {
+        read_on(source, first, reader, LONGEST_LINE, progress, true);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
     for (std::thread& thread : threads)
         thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
 
     // Step 3: the parts that paused or whose start fell inside a record, one at a time.
     read_the_rest(source, first, reader, parts, progress);
