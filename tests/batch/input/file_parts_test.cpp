@@ -174,7 +174,8 @@ TEST(FileParts, ALongLineInALaterPartGivesTheWholeFilesRecords) {
     const Outcome whole = fit_cut(file.path(), BatchOptions{}, {});
     ASSERT_EQ(whole.records.front().n, 2000u);
     ASSERT_EQ(whole.records.front().skipped, 2u);
-    for (const std::uint64_t cut : {std::uint64_t{100}, std::uint64_t{9000}, text.size() / 2})
+    for (const std::uint64_t cut :
+         {std::uint64_t{100}, std::uint64_t{9000}, std::uint64_t{text.size() / 2}})
         expect_same(whole, fit_cut(file.path(), BatchOptions{}, {cut}),
                     "cut at " + std::to_string(cut));
     expect_same(whole, fit_cut(file.path(), BatchOptions{}, {100, 9000, 9001, text.size() - 900}),
